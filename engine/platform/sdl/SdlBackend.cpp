@@ -1,0 +1,363 @@
+#include "engine/platform/sdl/SdlBackend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+#include <unordered_map>
+
+#include "engine/platform/Letterbox.h"
+#include "engine/platform/sdl/SdlParts.h"
+
+namespace eng {
+
+namespace sdl {
+Uint8 toByte(float channel) {
+    return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
+}
+
+namespace {
+
+[[noreturn]] void fail(const std::string& what) {
+    throw std::runtime_error(what + ": " + SDL_GetError());
+}
+
+// One held thing that counts as a touch. A release that arrives in the same poll as its
+// press is held back to the next poll, so the frame sees the press at least once.
+struct Press {
+    bool held = false;
+    bool downThisPoll = false;
+    bool releaseNextPoll = false;
+
+    void beginPoll() {
+        if (releaseNextPoll) held = false;
+        releaseNextPoll = false;
+        downThisPoll = false;
+    }
+    void down() {
+        held = true;
+        downThisPoll = true;
+        releaseNextPoll = false;
+    }
+    void up() {
+        if (downThisPoll) releaseNextPoll = true;
+        else held = false;
+    }
+};
+
+} // namespace
+
+struct SdlBackend::Impl {
+    bool sdlUp = false, imageUp = false, ttfUp = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<sdl::TextCache> text;
+    std::unique_ptr<sdl::SoundBank> sound;
+    std::unordered_map<std::string, SDL_Texture*> textures;  // nullptr: failed, said once
+
+    std::unordered_map<SDL_FingerID, Press> fingers;
+    Press space, mouse;
+    bool quit = false;
+
+    Uint64 lastCounter = 0;
+    bool haveLastCounter = false;
+    int vsync = -1;  // as last set on the renderer; -1 before the first pace
+    int paceRate = 0;
+    std::chrono::steady_clock::time_point deadline;
+
+    ~Impl() {
+        text.reset();
+        for (auto& [file, t] : textures)
+            if (t) SDL_DestroyTexture(t);
+        textures.clear();
+        if (ttfUp) TTF_Quit();
+        sound.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        if (imageUp) IMG_Quit();
+        if (sdlUp) SDL_Quit();
+    }
+
+    SDL_Texture* texture(const std::string& file) {
+        auto it = textures.find(file);
+        if (it != textures.end()) return it->second;
+        SDL_Texture* t = nullptr;
+        if (SDL_Surface* surface = IMG_Load(file.c_str())) {
+            t = SDL_CreateTextureFromSurface(renderer, surface);
+            SDL_FreeSurface(surface);
+        }
+        if (t) {
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+        } else {
+            std::fprintf(stderr, "tavrune: cannot load image %s: %s\n", file.c_str(), IMG_GetError());
+        }
+        textures.emplace(file, t);
+        return t;
+    }
+
+    // Input coordinates are in the window's own units, which on a high-DPI screen are
+    // not the renderer's pixels; fitting the same reference area to them gives the same
+    // reference point either way.
+    Letterbox inputBox() const {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        return fitLetterbox(w, h);
+    }
+
+    void drawSprite(const DrawItem& item, const Letterbox& box) {
+        if (!item.sprite || item.color.a <= 0) return;
+        SDL_Texture* t = texture(item.sprite->file);
+        if (!t) return;
+        SDL_SetTextureColorMod(t, sdl::toByte(item.color.r), sdl::toByte(item.color.g),
+                               sdl::toByte(item.color.b));
+        SDL_SetTextureAlphaMod(t, sdl::toByte(item.color.a));
+        Vec2 c = box.toWindow(item.center);
+        float w = item.size.x * box.scale, h = item.size.y * box.scale;
+        SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
+        int flip = (item.flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0);
+        SDL_RenderCopyExF(renderer, t, nullptr, &dst, item.rotation, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
+    }
+
+    void drawRect(const DrawItem& item, const Letterbox& box) {
+        if (item.color.a <= 0) return;
+        Vec2 c = box.toWindow(item.center);
+        float hw = item.size.x * box.scale / 2, hh = item.size.y * box.scale / 2;
+        // y points down, so the usual rotation matrix turns clockwise on screen.
+        float r = item.rotation * 3.14159265358979f / 180.0f;
+        float cs = std::cos(r), sn = std::sin(r);
+        SDL_Color color{sdl::toByte(item.color.r), sdl::toByte(item.color.g),
+                        sdl::toByte(item.color.b), sdl::toByte(item.color.a)};
+        const float corners[4][2] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
+        SDL_Vertex v[4];
+        for (int i = 0; i < 4; ++i) {
+            float x = corners[i][0], y = corners[i][1];
+            v[i].position = SDL_FPoint{c.x + x * cs - y * sn, c.y + x * sn + y * cs};
+            v[i].color = color;
+            v[i].tex_coord = SDL_FPoint{0, 0};
+        }
+        const int indices[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(renderer, nullptr, v, 4, indices, 6);
+    }
+};
+
+SdlBackend::SdlBackend(const SdlBackendOptions& options) : impl_(std::make_unique<Impl>()) {
+    Impl& m = *impl_;
+    // A touch screen must not also report every finger as a mouse press, nor a mouse as a
+    // finger: either would count one press twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) fail("SDL_Init");
+    m.sdlUp = true;
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) fail("IMG_Init");
+    m.imageUp = true;
+    if (TTF_Init() != 0) fail("TTF_Init");
+    m.ttfUp = true;
+
+    m.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                static_cast<int>(kReferenceWidth), static_cast<int>(kReferenceHeight),
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!m.window) fail("SDL_CreateWindow");
+    SDL_SetWindowMinimumSize(m.window, 320, 180);
+    m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED);
+    if (!m.renderer) {
+        // Better a slow game than none on a machine without a GPU driver.
+        std::fprintf(stderr, "tavrune: no accelerated renderer (%s); drawing in software\n",
+                     SDL_GetError());
+        m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+        if (!m.renderer) fail("SDL_CreateRenderer");
+    }
+    m.text = std::make_unique<sdl::TextCache>(m.renderer, options.fontFile);
+    m.sound = std::make_unique<sdl::SoundBank>(options.audio);
+}
+
+SdlBackend::~SdlBackend() = default;
+
+double SdlBackend::frameSeconds() {
+    Uint64 now = SDL_GetPerformanceCounter();
+    double seconds = 0;
+    if (impl_->haveLastCounter)
+        seconds = static_cast<double>(now - impl_->lastCounter) /
+                  static_cast<double>(SDL_GetPerformanceFrequency());
+    impl_->lastCounter = now;
+    impl_->haveLastCounter = true;
+    return seconds;
+}
+
+void SdlBackend::pollInput(uint64_t, InputSample& out) {
+    Impl& m = *impl_;
+    out.pointer.clear();
+    out.clicks.clear();
+    m.space.beginPoll();
+    m.mouse.beginPoll();
+    for (auto it = m.fingers.begin(); it != m.fingers.end();) {
+        it->second.beginPoll();
+        it = it->second.held ? std::next(it) : m.fingers.erase(it);
+    }
+
+    Letterbox box = m.inputBox();
+    int windowW = 0, windowH = 0;
+    SDL_GetWindowSize(m.window, &windowW, &windowH);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            m.quit = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) m.quit = true;
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                box = m.inputBox();
+                SDL_GetWindowSize(m.window, &windowW, &windowH);
+            }
+            // Releases that happen while another window has focus never reach us.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                m.space.up();
+                m.mouse.up();
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.scancode == SDL_SCANCODE_SPACE && !e.key.repeat) m.space.down();
+            break;
+        case SDL_KEYUP:
+            if (e.key.keysym.scancode == SDL_SCANCODE_SPACE) m.space.up();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
+            bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            if (down) m.mouse.down();
+            else m.mouse.up();
+            Vec2 at = box.toReference({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+            out.pointer.push_back({down ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, at});
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP: {
+            bool down = e.type == SDL_FINGERDOWN;
+            if (down) {
+                m.fingers[e.tfinger.fingerId].down();
+            } else {
+                auto it = m.fingers.find(e.tfinger.fingerId);
+                if (it == m.fingers.end()) break;  // pressed before we were watching
+                it->second.up();
+            }
+            Vec2 at = box.toReference({e.tfinger.x * static_cast<float>(windowW),
+                                       e.tfinger.y * static_cast<float>(windowH)});
+            out.pointer.push_back({down ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, at});
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    int touches = m.space.held ? 1 : 0;
+    for (auto& [id, press] : m.fingers)
+        if (press.held) ++touches;
+    out.touchCount = touches;
+    out.mouseLeft = m.mouse.held;
+    out.quit = m.quit;
+}
+
+void SdlBackend::present(const DrawList& list) {
+    Impl& m = *impl_;
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(m.renderer, &outW, &outH);
+    Letterbox box = fitLetterbox(outW, outH);
+
+    SDL_RenderSetClipRect(m.renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m.renderer);
+
+    SDL_Rect area{static_cast<int>(box.offsetX), static_cast<int>(box.offsetY),
+                  static_cast<int>(std::lround(box.width())), static_cast<int>(std::lround(box.height()))};
+    area.w = std::min(area.w, outW - area.x);
+    area.h = std::min(area.h, outH - area.y);
+    SDL_SetRenderDrawColor(m.renderer, sdl::toByte(list.clear.r), sdl::toByte(list.clear.g),
+                           sdl::toByte(list.clear.b), 255);
+    SDL_RenderFillRect(m.renderer, &area);
+    // Nothing drawn past the reference area's edge shows in the bars.
+    SDL_RenderSetClipRect(m.renderer, &area);
+    SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
+
+    double now = static_cast<double>(SDL_GetTicks64()) / 1000.0;
+    for (const DrawItem& item : list.items) {
+        switch (item.kind) {
+        case DrawItem::Kind::Sprite: m.drawSprite(item, box); break;
+        case DrawItem::Kind::Rect: m.drawRect(item, box); break;
+        case DrawItem::Kind::Text: m.text->draw(item, box, now); break;
+        }
+    }
+    SDL_RenderPresent(m.renderer);
+    m.text->evictUnused(now);
+}
+
+void SdlBackend::pace(int vSyncCount, int targetFrameRate) {
+    Impl& m = *impl_;
+    int vsync = vSyncCount > 0 ? 1 : 0;
+    if (vsync != m.vsync) {
+        SDL_RenderSetVSync(m.renderer, vsync);  // not every renderer can; then it is uncapped
+        m.vsync = vsync;
+    }
+    if (targetFrameRate <= 0) {
+        m.paceRate = 0;
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate));
+    auto now = Clock::now();
+    if (targetFrameRate != m.paceRate) {
+        m.paceRate = targetFrameRate;
+        m.deadline = now;
+    }
+    // Deadlines advance by exact periods so that sleeping late one frame is made up by the
+    // next; after a real stall we start afresh rather than rush frames out to catch up.
+    m.deadline += period;
+    if (m.deadline < now - period) m.deadline = now;
+    if (m.deadline > now) std::this_thread::sleep_until(m.deadline);
+}
+
+uint64_t SdlBackend::playSound(const AudioClip& clip, float volume, bool loop) {
+    return impl_->sound->play(clip, volume, loop);
+}
+
+void SdlBackend::stopSound(uint64_t voice) { impl_->sound->stop(voice); }
+
+void SdlBackend::setSoundVolume(uint64_t voice, float volume) { impl_->sound->setVolume(voice, volume); }
+
+bool SdlBackend::soundPlaying(uint64_t voice) { return impl_->sound->playing(voice); }
+
+void SdlBackend::openUrl(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0)
+        std::fprintf(stderr, "tavrune: cannot open %s: %s\n", url.c_str(), SDL_GetError());
+}
+
+std::string SdlBackend::defaultDataDir() {
+    std::string dir;
+    if (char* pref = SDL_GetPrefPath("Tavrune", "Tavrune")) {
+        dir = pref;
+        SDL_free(pref);
+    } else {
+        std::fprintf(stderr, "tavrune: no per-user directory (%s); using ./tavrune-data\n",
+                     SDL_GetError());
+        dir = "tavrune-data";
+    }
+    while (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return dir;
+}
+
+} // namespace eng

@@ -1,0 +1,52 @@
+#pragma once
+// The windowed backend: one resizable window with the reference area letterboxed inside it,
+// sprites, rects and text drawn with SDL's renderer, sound through SDL_mixer, fingers, the
+// left mouse button and the space bar read as touches. It owns SDL for the whole process:
+// make one at a time. This header keeps SDL's own headers out of whoever includes it.
+//
+// Construction throws std::runtime_error (with SDL's reason) when the window, the renderer
+// or the font cannot be had. A missing sound device is not an error: sound goes silent and
+// it says so once on stderr. Missing image or sound files draw or play nothing, said once.
+#include <memory>
+#include <string>
+
+#include "engine/platform/Backend.h"
+
+namespace eng {
+
+struct SdlBackendOptions {
+    std::string title = "Tavrune";
+    std::string fontFile;  // a TrueType font; the one font for all text
+    bool audio = true;     // false never opens a sound device
+};
+
+class SdlBackend final : public Backend {
+public:
+    explicit SdlBackend(const SdlBackendOptions& options);
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    bool presents() const override { return true; }
+    double frameSeconds() override;
+    // Touches are fingers down now plus the held space bar. A press that begins and ends
+    // between two polls still counts as held for one poll, so a quick tap is never lost.
+    void pollInput(uint64_t frame, InputSample& out) override;
+    void present(const DrawList& list) override;
+    void pace(int vSyncCount, int targetFrameRate) override;
+
+    uint64_t playSound(const AudioClip& clip, float volume, bool loop) override;
+    void stopSound(uint64_t voice) override;
+    void setSoundVolume(uint64_t voice, float volume) override;
+    bool soundPlaying(uint64_t voice) override;
+
+    void openUrl(const std::string& url) override;
+    // SDL's per-user directory for Tavrune, created if missing; no trailing separator.
+    std::string defaultDataDir() override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace eng
