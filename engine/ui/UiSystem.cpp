@@ -1,0 +1,168 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Text.h"
+
+namespace eng {
+
+namespace {
+
+// How much of its colour a pressed button's image keeps: dark enough to read as held down,
+// light enough that the picture stays recognisable.
+constexpr float kPressedShade = 0.7f;
+
+using Visitor = std::function<void(GameObject&, const UiFrame&)>;
+
+bool underAnotherCanvas(const GameObject& object) {
+    for (const GameObject* p = object.parent(); p; p = p->parent())
+        if (p->getComponent<Canvas>()) return true;
+    return false;
+}
+
+// The canvases to draw, in drawing order: sortOrder, then scene order.
+std::vector<GameObject*> canvasesInOrder(const Engine& engine) {
+    std::vector<std::pair<int, GameObject*>> found;
+    for (GameObject* o : engine.allObjects()) {
+        if (!o->activeInHierarchy()) continue;
+        const Canvas* canvas = o->getComponent<Canvas>();
+        if (!canvas || !canvas->enabled() || underAnotherCanvas(*o)) continue;
+        found.emplace_back(canvas->sortOrder(), o);
+    }
+    std::stable_sort(found.begin(), found.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    std::vector<GameObject*> out;
+    for (auto& [order, o] : found) out.push_back(o);
+    return out;
+}
+
+void walk(GameObject& object, const UiFrame& frame, const Visitor& visit) {
+    visit(object, frame);
+    for (GameObject* child : object.children())
+        if (child->activeInHierarchy()) walk(*child, childFrame(frame, *child), visit);
+}
+
+// Every active object of every canvas, in drawing order.
+void visitUi(const Engine& engine, const Visitor& visit) {
+    for (GameObject* canvas : canvasesInOrder(engine)) walk(*canvas, canvasFrame(), visit);
+}
+
+bool visibleImage(const Image* image) { return image && image->enabled() && image->color().a > 0; }
+
+struct Hit {
+    Button* button = nullptr;         // under the point, topmost; may be unclickable
+    std::vector<Button*> all;  // every button on screen
+};
+
+// The object under `point` is the last drawn whose rect holds it, among those with a visible
+// image (a panel blocks what lies behind it) or a button (an invisible hit area). The press
+// goes to the nearest button at or above that object, so an icon inside a button still
+// presses the button. Labels do not take presses.
+Hit hitTest(const Engine& engine, Vec2 point) {
+    Hit hit;
+    GameObject* top = nullptr;
+    visitUi(engine, [&](GameObject& o, const UiFrame& frame) {
+        Button* b = o.getComponent<Button>();
+        if (b) hit.all.push_back(b);
+        bool target = (b && b->enabled()) || visibleImage(o.getComponent<Image>());
+        if (target && frame.screen().contains(point)) top = &o;
+    });
+    for (GameObject* o = top; o && !hit.button; o = o->parent()) {
+        hit.button = o->getComponent<Button>();
+        if (o->getComponent<Canvas>()) break;
+    }
+    return hit;
+}
+
+void drawImage(const Image& image, const GameObject& object, const UiFrame& frame, DrawList& list) {
+    Color c = image.color();
+    if (const Button* b = object.getComponent<Button>(); b && b->pressed()) {
+        c.r *= kPressedShade;
+        c.g *= kPressedShade;
+        c.b *= kPressedShade;
+    }
+    ScreenRect r = frame.screen();
+    if (c.a <= 0 || r.width <= 0 || r.height <= 0) return;
+    DrawItem item;
+    item.kind = image.sprite() ? DrawItem::Kind::Sprite : DrawItem::Kind::Rect;
+    item.sprite = image.sprite();
+    item.center = r.center();
+    item.size = {r.width, r.height};
+    item.flipX = frame.flipX();
+    item.flipY = frame.flipY();
+    item.color = c;
+    list.items.push_back(std::move(item));
+}
+
+void drawText(const Text& text, const UiFrame& frame, DrawList& list) {
+    if (text.text().empty() || text.color().a <= 0) return;
+    ScreenRect r = frame.screen();
+    DrawItem item;
+    item.kind = DrawItem::Kind::Text;
+    item.text = text.text();
+    // An animated scale grows the letters with the rect.
+    item.fontSize = text.fontSize() * std::abs(frame.scale.y);
+    item.align = text.align();
+    item.color = text.color();
+    float x = r.x;
+    if (text.align() == TextAlign::Center) x = r.x + r.width / 2;
+    if (text.align() == TextAlign::Right) x = r.x + r.width;
+    item.center = {x, r.y + r.height / 2};
+    list.items.push_back(std::move(item));
+}
+
+} // namespace
+
+UiSystem::UiSystem(Engine& engine) : engine_(engine) {}
+UiSystem::~UiSystem() = default;
+
+void UiSystem::handle(const InputSample& input) {
+    // The layout is found again for every event: a click may open or close a screen.
+    for (const PointerEvent& e : input.pointer) {
+        Hit hit = hitTest(engine_, e.position);
+        bool release = e.kind == PointerEvent::Kind::Up;
+        Button* clicked = release && hit.button && hit.button->pressed() ? hit.button : nullptr;
+        for (Button* b : hit.all) b->pressed_ = false;
+        if (!release && hit.button && hit.button->clickable()) hit.button->pressed_ = true;
+        if (clicked) clicked->click();
+    }
+    for (const std::string& name : input.clicks) click(name);
+}
+
+bool UiSystem::click(const std::string& name) {
+    GameObject* object = engine_.find(name);
+    if (!object) {
+        engine_.log().warning("click \"" + name + "\": no active object has that name");
+        return false;
+    }
+    Button* button = object->getComponent<Button>();
+    if (!button) {
+        engine_.log().warning("click \"" + name + "\": the object has no Button");
+        return false;
+    }
+    if (!button->clickable()) {
+        engine_.log().warning("click \"" + name + "\": the button is not interactable");
+        return false;
+    }
+    button->click();
+    return true;
+}
+
+void UiSystem::draw(DrawList& list) {
+    visitUi(engine_, [&](GameObject& o, const UiFrame& frame) {
+        for (auto& c : o.components()) {
+            if (!c->enabled()) continue;
+            if (auto* image = dynamic_cast<const Image*>(c.get())) drawImage(*image, o, frame, list);
+            else if (auto* text = dynamic_cast<const Text*>(c.get())) drawText(*text, frame, list);
+        }
+    });
+}
+
+} // namespace eng
