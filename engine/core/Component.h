@@ -1,0 +1,115 @@
+#pragma once
+// A behaviour attached to a GameObject. The engine calls the hooks below; a component
+// overrides only those it needs. Within one frame the order is always:
+//   1. input is sampled
+//   2. physics steps; after each step its contact and trigger begins/ends are dispatched
+//   3. start(), for every component created since the last frame, in creation order
+//   4. update(), for every enabled component of an active object, in creation order
+//   5. coroutines whose waits have elapsed are resumed
+//   6. lateUpdate()
+//   7. deferred work: destroys (which report contact and trigger ends), then a scene load
+//   8. draw, present, pace
+#include <array>
+#include <cstdint>
+#include <string>
+#include <type_traits>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+
+namespace eng {
+
+class Collider2D;
+class Coroutine;
+class Fields;
+class Input;
+class Log;
+class Random;
+class Time;
+
+struct ContactPoint {
+    Vec2 point;
+    Vec2 normal;  // points from the other object towards this one
+};
+
+// A contact or trigger overlap as one side sees it.
+struct Contact {
+    ObjectRef other;          // the other collider's object (empty once it is destroyed)
+    std::string otherTag;     // its tag at the time of the event
+    Collider2D* otherCollider = nullptr;  // valid during the callback only
+    int pointCount = 0;       // solid contacts only
+    std::array<ContactPoint, 2> points{};
+};
+
+class Component {
+public:
+    virtual ~Component() = default;
+
+    GameObject& gameObject() const { return *owner_; }
+    Engine& engine() const { return owner_->engine(); }
+    Time& time() const;
+    Input& input() const;
+    Log& log() const;
+    Random& random() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    // Enabled, and its object active in the hierarchy.
+    bool isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
+
+    // Names the fields a designer may set in data files, and the methods a button may call.
+    virtual void describe(Fields& fields) {}
+
+    // Hooks (see the frame order above).
+    virtual void awake() {}   // once, when the object is created (active or not)
+    virtual void start() {}   // once, before its first update
+    virtual void update() {}
+    virtual void lateUpdate() {}
+    virtual void onCollisionEnter(const Contact& contact) {}
+    virtual void onCollisionExit(const Contact& contact) {}
+    virtual void onTriggerEnter(const Contact& contact) {}
+    virtual void onTriggerExit(const Contact& contact) {}
+
+    // Starts a coroutine owned by this component; it stops when the object is destroyed.
+    void startCoroutine(Coroutine routine);
+
+protected:
+    // For engine components: called when the component becomes enabled on an active object,
+    // and when it stops being so (disabled, deactivated or destroyed).
+    virtual void onEnable() {}
+    virtual void onDisable() {}
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    void refreshEnabledState();
+
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool live_ = false;       // onEnable has run and onDisable not since
+    bool awoken_ = false;
+    bool started_ = false;
+    uint32_t hooks_ = 0;
+};
+
+// Which per-frame hooks a component type overrides, so the engine only calls those.
+enum Hook : uint32_t { kHookUpdate = 1, kHookLateUpdate = 2 };
+
+template <class T>
+constexpr uint32_t hooksOf() {
+    uint32_t h = 0;
+    if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>) h |= kHookUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) h |= kHookLateUpdate;
+    return h;
+}
+
+template <class T>
+Ref<T>::Ref(T* component) {
+    if (component) {
+        object_ = ObjectRef(&component->gameObject());
+        ptr_ = component;
+    }
+}
+
+} // namespace eng

@@ -1,0 +1,127 @@
+#pragma once
+// A scene object: a name, a tag, an active flag, a transform, a parent with ordered children,
+// and components. Objects are created by the Engine (from data or in code) and destroyed by
+// it at the end of the frame in which destroy was asked for.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+
+namespace eng {
+
+class Component;
+class Engine;
+
+class GameObject {
+public:
+    GameObject(Engine& engine, std::string name);
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    Engine& engine() const { return *engine_; }
+    ObjectRef ref() const { return ObjectRef(this); }
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    bool compareTag(std::string_view tag) const { return tag_ == tag; }
+
+    // activeSelf is this object's own flag; activeInHierarchy also needs every ancestor active.
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void setActive(bool active);
+
+    // Destroy has been asked for; the object goes at the end of this frame.
+    bool destroyPending() const { return destroyPending_; }
+
+    // Transform. Local values are relative to the parent; position() is in the world.
+    Vec3 localPosition() const { return localPosition_; }
+    void setLocalPosition(Vec3 p);
+    float localRotation() const { return localRotation_; }  // degrees about the depth axis
+    void setLocalRotation(float degrees);
+    Vec3 localScale() const { return localScale_; }
+    void setLocalScale(Vec3 s);
+
+    Vec3 position() const;
+    void setPosition(Vec3 p);
+    float rotation() const;  // degrees, in the world
+    void setRotation(float degrees);
+    Vec2 lossyScale() const;  // the product of the scales up the parent chain
+    // Local-to-world mapping of the x and y axes.
+    Affine worldMatrix() const;
+
+    // Hierarchy.
+    GameObject* parent() const { return parent_; }
+    GameObject* root();
+    const std::vector<GameObject*>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    // The child at `index`, or nullptr when there is none.
+    GameObject* child(int index) const;
+    GameObject* findChild(std::string_view name) const;
+    // Moves this object under `parent` (nullptr: make it a root), keeping its world position.
+    void setParent(GameObject* parent);
+
+    // Components.
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    template <class T>
+    T* getComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* getComponentInParent() const {
+        for (const GameObject* o = this; o; o = o->parent_)
+            if (T* t = o->getComponent<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    void getComponentsInChildren(std::vector<T*>& out) const {
+        if (T* t = getComponent<T>()) out.push_back(t);
+        for (GameObject* c : children_) c->getComponentsInChildren(out);
+    }
+    // Creates a component of type T, calls its awake at once, and its start before the next
+    // frame's updates.
+    template <class T>
+    T* addComponent();
+
+    // A counter that changes whenever this object's world transform changes.
+    uint64_t transformStamp() const { return transformStamp_; }
+
+private:
+    friend class Engine;
+    friend class Physics;
+    friend class SceneLoader;
+    friend class ObjectStore;
+    friend class ObjectRef;
+
+    void transformChanged();
+    void refreshActiveInHierarchy(bool parentActive);
+
+    Engine* engine_;
+    ObjectStore* store_ = nullptr;
+    ObjectStore::Id id_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroyPending_ = false;
+    bool persistent_ = false;
+    int physicsUsers_ = 0;  // colliders and bodies on this object
+    bool physicsDirty_ = false;
+    Vec3 localPosition_;
+    float localRotation_ = 0;
+    Vec3 localScale_{1, 1, 1};
+    uint64_t transformStamp_ = 0;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+} // namespace eng

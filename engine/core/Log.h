@@ -1,0 +1,42 @@
+#pragma once
+// The platform log. Everything the game or the engine writes here is kept in memory, so tests
+// can read it back, and is echoed to stderr and to a file when asked.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Log {
+public:
+    enum class Level { Info, Warning, Error };
+    struct Line {
+        Level level;
+        std::string text;
+    };
+
+    ~Log();
+
+    void info(std::string text) { write(Level::Info, std::move(text)); }
+    void warning(std::string text) { write(Level::Warning, std::move(text)); }
+    void error(std::string text) { write(Level::Error, std::move(text)); }
+    void write(Level level, std::string text);
+
+    const std::vector<Line>& lines() const { return lines_; }
+    // How many lines have exactly this text.
+    int count(const std::string& text) const;
+    void clear() { lines_.clear(); }
+
+    // Echo lines at `minimum` or above to stderr.
+    void echoToStderr(Level minimum) { echo_ = true; echoLevel_ = minimum; }
+    // Append every line to this file as well; false when it cannot be opened.
+    bool appendToFile(const std::string& path);
+
+private:
+    std::vector<Line> lines_;
+    bool echo_ = false;
+    Level echoLevel_ = Level::Warning;
+    std::FILE* file_ = nullptr;
+};
+
+} // namespace eng

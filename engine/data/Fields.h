@@ -1,0 +1,211 @@
+#pragma once
+// Binding between data files and components. A component names its designer-facing fields
+// and its button methods once, in describe():
+//
+//   void S_Coin::describe(Fields& f) { f("Particles", Particles); }
+//   void S_UI_Menu::describe(Fields& f) { f("UI_ref", UI_ref); f.method("PlayClicked", &S_UI_Menu::PlayClicked); }
+//
+// The loader runs describe() with the component's entry from a scene or template file: each
+// named field present in the entry is read with its type's reader (FieldReader<T>, below).
+// Unknown field names, values of the wrong type and references to nothing are errors that
+// name the file, the object and the field.
+#include <functional>
+#include <initializer_list>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+
+namespace eng {
+
+struct AudioClip;
+class AudioMixer;
+class GameObject;
+class Resources;
+struct Sprite;
+struct Template;
+
+// A fault in a data file. The message says what is wrong with the value; the loader adds
+// the file, the object and the field.
+struct DataError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// What a reader may need while a file is being loaded.
+class LoadContext {
+public:
+    virtual ~LoadContext() = default;
+    // The object at `path` ("Root/Child/Grandchild") among the objects of the file being
+    // loaded. Throws DataError when there is none or more than one.
+    virtual GameObject* object(const std::string& path) = 0;
+    virtual Resources& resources() = 0;
+    // The template called `name`, checked to build; throws DataError when it is missing or
+    // broken.
+    virtual const Template* templateNamed(const std::string& name) = 0;
+};
+
+template <class T, class Enable = void>
+struct FieldReader;  // specialised per field type below and in Fields.cpp
+
+class Fields {
+public:
+    enum class Mode { Read, Method };
+
+    // Read mode: sets fields from `entry`.
+    Fields(const nlohmann::json& entry, LoadContext& context)
+        : mode_(Mode::Read), entry_(&entry), context_(&context) {}
+    // Method mode: finds the method called `name`.
+    explicit Fields(std::string name) : mode_(Mode::Method), methodName_(std::move(name)) {}
+
+    template <class T>
+    Fields& operator()(const char* name, T& value) {
+        if (mode_ != Mode::Read) return *this;
+        auto it = entry_->find(name);
+        if (it == entry_->end()) return *this;
+        used_.insert(name);
+        try {
+            FieldReader<T>::read(*it, value, *context_);
+        } catch (const DataError& e) {
+            throw DataError(std::string("field \"") + name + "\": " + e.what());
+        }
+        return *this;
+    }
+
+    // A field whose value is one of a few names.
+    template <class E>
+    Fields& choice(const char* name, E& value, std::initializer_list<std::pair<const char*, E>> options) {
+        if (mode_ != Mode::Read) return *this;
+        auto it = entry_->find(name);
+        if (it == entry_->end()) return *this;
+        used_.insert(name);
+        std::string names;
+        if (it->is_string())
+            for (auto& [n, v] : options)
+                if (*it == n) {
+                    value = v;
+                    return *this;
+                }
+        for (auto& [n, v] : options) names += std::string(names.empty() ? "" : ", ") + n;
+        throw DataError(std::string("field \"") + name + "\": expected one of " + names);
+    }
+
+    template <class C>
+    Fields& method(const char* name, void (C::*fn)()) {
+        if (mode_ == Mode::Method && methodName_ == name && !found_) {
+            found_ = [fn](Component& c) { (static_cast<C&>(c).*fn)(); };
+        }
+        return *this;
+    }
+
+    // Read mode: the keys of the entry that no field took.
+    std::vector<std::string> unusedKeys(std::initializer_list<const char*> reserved) const;
+    // Method mode: the method found, or an empty function.
+    const std::function<void(Component&)>& found() const { return found_; }
+
+private:
+    Mode mode_;
+    const nlohmann::json* entry_ = nullptr;
+    LoadContext* context_ = nullptr;
+    std::set<std::string> used_;
+    std::string methodName_;
+    std::function<void(Component&)> found_;
+};
+
+// Readers for the plain types.
+template <>
+struct FieldReader<bool> {
+    static void read(const nlohmann::json& j, bool& v, LoadContext&);
+};
+template <>
+struct FieldReader<int> {
+    static void read(const nlohmann::json& j, int& v, LoadContext&);
+};
+template <>
+struct FieldReader<float> {
+    static void read(const nlohmann::json& j, float& v, LoadContext&);
+};
+template <>
+struct FieldReader<std::string> {
+    static void read(const nlohmann::json& j, std::string& v, LoadContext&);
+};
+template <>
+struct FieldReader<Vec2> {
+    static void read(const nlohmann::json& j, Vec2& v, LoadContext&);
+};
+template <>
+struct FieldReader<Vec3> {
+    static void read(const nlohmann::json& j, Vec3& v, LoadContext&);
+};
+template <>
+struct FieldReader<Color> {
+    static void read(const nlohmann::json& j, Color& v, LoadContext&);
+};
+// Resources, by path or name; null means none.
+template <>
+struct FieldReader<const Sprite*> {
+    static void read(const nlohmann::json& j, const Sprite*& v, LoadContext&);
+};
+template <>
+struct FieldReader<const AudioClip*> {
+    static void read(const nlohmann::json& j, const AudioClip*& v, LoadContext&);
+};
+template <>
+struct FieldReader<const Template*> {
+    static void read(const nlohmann::json& j, const Template*& v, LoadContext&);
+};
+template <>
+struct FieldReader<AudioMixer*> {
+    static void read(const nlohmann::json& j, AudioMixer*& v, LoadContext&);
+};
+// Objects of the same file, by path; null means none.
+template <>
+struct FieldReader<ObjectRef> {
+    static void read(const nlohmann::json& j, ObjectRef& v, LoadContext&);
+};
+
+GameObject* readObjectPath(const nlohmann::json& j, LoadContext& context);
+std::string componentTypeName(const std::type_info& type);
+
+// A component on an object of the same file: the value names the object; the object must
+// carry a component of type T.
+template <class T>
+struct FieldReader<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+    static void read(const nlohmann::json& j, Ref<T>& v, LoadContext& context) {
+        GameObject* o = readObjectPath(j, context);
+        if (!o) {
+            v = nullptr;
+            return;
+        }
+        T* c = o->getComponent<T>();
+        if (!c)
+            throw DataError("object \"" + o->name() + "\" has no " + componentTypeName(typeid(T)));
+        v = Ref<T>(c);
+    }
+};
+
+template <class T>
+struct FieldReader<std::vector<T>> {
+    static void read(const nlohmann::json& j, std::vector<T>& v, LoadContext& context) {
+        if (!j.is_array()) throw DataError("expected a list");
+        std::vector<T> out;
+        for (size_t i = 0; i < j.size(); ++i) {
+            T item{};
+            try {
+                FieldReader<T>::read(j[i], item, context);
+            } catch (const DataError& e) {
+                throw DataError("item " + std::to_string(i) + ": " + e.what());
+            }
+            out.push_back(std::move(item));
+        }
+        v = std::move(out);
+    }
+};
+
+} // namespace eng

@@ -1,0 +1,181 @@
+#include "engine/data/Resources.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Log.h"
+#include "engine/data/Fields.h"
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+Resources::Resources(std::string dataRoot, std::string assetRoot, Log& log)
+    : dataRoot_(std::move(dataRoot)), assetRoot_(std::move(assetRoot)), log_(log) {}
+
+Resources::~Resources() = default;
+
+bool Resources::safeName(const std::string& name) {
+    if (name.empty() || name.size() > 128) return false;
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) return false;
+    return true;
+}
+
+bool Resources::safePath(const std::string& path) {
+    if (path.empty() || path.size() > 256 || path.front() == '/' || path.back() == '/') return false;
+    std::stringstream parts(path);
+    std::string part;
+    while (std::getline(parts, part, '/'))
+        if (!safeName(part)) return false;
+    return true;
+}
+
+nlohmann::json Resources::readJson(const std::string& relative) const {
+    std::string file = dataPath(relative);
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw DataError(file + ": cannot be read");
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+        return nlohmann::json::parse(text.str(), nullptr, true, /*ignore_comments=*/true);
+    } catch (const nlohmann::json::parse_error& e) {
+        throw DataError(file + ": not valid JSON (" + e.what() + ")");
+    }
+}
+
+namespace {
+// Width and height from a PNG's header, which always starts at byte 16.
+bool pngSize(const std::string& file, int& width, int& height) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char h[24];
+    if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return false;
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!std::equal(signature, signature + 8, h)) return false;
+    auto be = [&](int at) { return int(h[at]) << 24 | int(h[at + 1]) << 16 | int(h[at + 2]) << 8 | int(h[at + 3]); };
+    width = be(16);
+    height = be(20);
+    return width > 0 && height > 0;
+}
+
+// Length in seconds of a PCM WAV file.
+bool wavSeconds(const std::string& file, double& seconds) {
+    std::ifstream in(file, std::ios::binary);
+    char riff[12];
+    if (!in.read(riff, 12) || std::string(riff, 4) != "RIFF" || std::string(riff + 8, 4) != "WAVE") return false;
+    uint32_t byteRate = 0;
+    for (;;) {
+        char id[4];
+        uint32_t size = 0;
+        if (!in.read(id, 4) || !in.read(reinterpret_cast<char*>(&size), 4)) return false;
+        if (std::string(id, 4) == "fmt ") {
+            char fmt[16];
+            if (size < 16 || !in.read(fmt, 16)) return false;
+            std::memcpy(&byteRate, fmt + 8, 4);
+            in.seekg(size - 16 + (size & 1), std::ios::cur);
+        } else if (std::string(id, 4) == "data") {
+            if (byteRate == 0) return false;
+            seconds = double(size) / byteRate;
+            return true;
+        } else {
+            in.seekg(size + (size & 1), std::ios::cur);
+        }
+    }
+}
+} // namespace
+
+const Sprite* Resources::sprite(const std::string& path) {
+    auto it = sprites_.find(path);
+    if (it != sprites_.end()) return it->second.get();
+    std::unique_ptr<Sprite> s;
+    int w = 0, h = 0;
+    std::string file = assetRoot_ + "/" + path + ".png";
+    if (safePath(path) && pngSize(file, w, h)) {
+        if (!manifestRead_) {
+            manifestRead_ = true;
+            std::ifstream in(assetRoot_ + "/sprites.json");
+            if (in) {
+                try {
+                    manifest_ = nlohmann::json::parse(in);
+                } catch (const nlohmann::json::exception& e) {
+                    log_.warning(assetRoot_ + "/sprites.json: not valid JSON; sprites use default sizes");
+                }
+            }
+        }
+        s = std::make_unique<Sprite>();
+        s->path = path;
+        s->file = file;
+        s->width = w;
+        s->height = h;
+        if (manifest_.is_object() && manifest_.contains(path)) {
+            const auto& m = manifest_[path];
+            if (m.contains("ppu") && m["ppu"].is_number() && m["ppu"].get<float>() > 0)
+                s->pixelsPerUnit = m["ppu"].get<float>();
+            if (m.contains("pivot") && m["pivot"].is_array() && m["pivot"].size() == 2)
+                s->pivot = {m["pivot"][0].get<float>(), m["pivot"][1].get<float>()};
+        }
+    }
+    const Sprite* result = s.get();
+    sprites_[path] = std::move(s);
+    return result;
+}
+
+const AudioClip* Resources::audioClip(const std::string& path) {
+    auto it = clips_.find(path);
+    if (it != clips_.end()) return it->second.get();
+    std::unique_ptr<AudioClip> c;
+    double seconds = 0;
+    std::string file = assetRoot_ + "/" + path + ".wav";
+    if (safePath(path) && wavSeconds(file, seconds)) {
+        c = std::make_unique<AudioClip>();
+        c->path = path;
+        c->file = file;
+        c->seconds = seconds;
+    }
+    const AudioClip* result = c.get();
+    clips_[path] = std::move(c);
+    return result;
+}
+
+const Template& Resources::templateNamed(const std::string& name) {
+    auto it = templates_.find(name);
+    if (it != templates_.end()) return *it->second;
+    if (!safeName(name)) throw DataError("\"" + name + "\" is not a template name");
+    std::string relative = "templates/" + name + ".json";
+    if (!fs::exists(dataPath(relative))) throw DataError("no template \"" + name + "\" (" + dataPath(relative) + ")");
+    auto t = std::make_unique<Template>();
+    t->name = name;
+    t->file = dataPath(relative);
+    t->root = readJson(relative);
+    if (!t->root.is_object()) throw DataError(t->file + ": a template is one object entry");
+    const Template& ref = *t;
+    templates_[name] = std::move(t);
+    return ref;
+}
+
+const nlohmann::json& Resources::animationController(const std::string& name) {
+    auto it = controllers_.find(name);
+    if (it != controllers_.end()) return it->second;
+    if (!safeName(name)) throw DataError("\"" + name + "\" is not an animation controller name");
+    return controllers_[name] = readJson("animations/" + name + ".json");
+}
+
+AudioMixer& Resources::mixer(const std::string& name) {
+    auto it = mixers_.find(name);
+    if (it != mixers_.end()) return *it->second;
+    if (!safeName(name)) throw DataError("\"" + name + "\" is not a mixer name");
+    std::string relative = "audio/" + name + ".json";
+    nlohmann::json j = readJson(relative);
+    auto m = std::make_unique<AudioMixer>(name, j);
+    AudioMixer& ref = *m;
+    mixers_[name] = std::move(m);
+    return ref;
+}
+
+} // namespace eng

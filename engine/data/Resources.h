@@ -1,0 +1,67 @@
+#pragma once
+// Sprites, sounds, templates, animation controllers and mixers, loaded by path or name on
+// first use and kept for the whole process. Paths are relative ("Textures/World/Ground");
+// anything that could climb out of the resource folders ("..", absolute paths) names nothing.
+#include <map>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/render/Sprite.h"
+
+namespace eng {
+
+class AudioMixer;
+class Log;
+
+// A template (prefab): the parsed data of one object tree, instantiated by the Engine.
+struct Template {
+    std::string name;   // e.g. "UI_HUD"
+    std::string file;   // where it came from, for messages
+    nlohmann::json root;  // the root object's entry
+};
+
+class Resources {
+public:
+    Resources(std::string dataRoot, std::string assetRoot, Log& log);
+    ~Resources();
+
+    // nullptr when no such sprite / sound exists.
+    const Sprite* sprite(const std::string& path);
+    const AudioClip* audioClip(const std::string& path);
+
+    // Parsed and checked to be JSON whose root is an object; throws DataError otherwise.
+    // The engine checks the contents when the template is first referenced or built.
+    const Template& templateNamed(const std::string& name);
+    // data/animations/<name>.json, parsed; throws DataError when missing or not JSON.
+    const nlohmann::json& animationController(const std::string& name);
+    // data/audio/<name>.json; throws DataError when missing or broken.
+    AudioMixer& mixer(const std::string& name);
+
+    // Reads data/<relative> as JSON (comments allowed); throws DataError naming the file.
+    nlohmann::json readJson(const std::string& relative) const;
+    std::string dataPath(const std::string& relative) const { return dataRoot_ + "/" + relative; }
+
+    // A name that may be used as a file name inside a resource folder ("Scene_N").
+    static bool safeName(const std::string& name);
+    // A relative path inside a resource folder ("Textures/World/Ground").
+    static bool safePath(const std::string& path);
+
+    const std::map<std::string, std::unique_ptr<AudioMixer>>& mixers() const { return mixers_; }
+
+private:
+    std::string dataRoot_;
+    std::string assetRoot_;
+    Log& log_;
+    bool manifestRead_ = false;
+    nlohmann::json manifest_;
+    std::map<std::string, std::unique_ptr<Sprite>> sprites_;  // nullptr: known missing
+    std::map<std::string, std::unique_ptr<AudioClip>> clips_;
+    std::map<std::string, std::unique_ptr<Template>> templates_;
+    std::map<std::string, nlohmann::json> controllers_;
+    std::map<std::string, std::unique_ptr<AudioMixer>> mixers_;
+};
+
+} // namespace eng

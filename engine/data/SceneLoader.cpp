@@ -1,0 +1,230 @@
+#include "engine/data/SceneLoader.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/core/Engine.h"
+#include "engine/data/Fields.h"
+#include "engine/data/Resources.h"
+#include "engine/data/TypeRegistry.h"
+
+namespace eng {
+
+using nlohmann::json;
+
+namespace {
+// Deeper than any real hierarchy; stops a malicious or looping file from exhausting the stack.
+constexpr int kMaxDepth = 64;
+
+Vec3 readVec3(const json& j, Vec3 fallbackZ, const char* what) {
+    if (!j.is_array() || j.size() < 2 || j.size() > 3)
+        throw DataError(std::string("\"") + what + "\": expected [x, y] or [x, y, z]");
+    for (const auto& n : j)
+        if (!n.is_number()) throw DataError(std::string("\"") + what + "\": expected numbers");
+    return {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : fallbackZ.z};
+}
+} // namespace
+
+struct SceneLoader::Build : LoadContext {
+    struct Pending {
+        Component* component;
+        const json* entry;
+        std::string path;
+        std::string type;
+    };
+
+    Build(SceneLoader& l, std::string f) : loader(l), file(std::move(f)) {}
+
+    GameObject* object(const std::string& path) override {
+        auto it = paths.find(path);
+        if (it == paths.end()) throw DataError("no object \"" + path + "\" in this file");
+        if (it->second.size() > 1) throw DataError("more than one object is called \"" + path + "\"");
+        return it->second.front();
+    }
+    Resources& resources() override { return loader.engine_.resources(); }
+    const Template* templateNamed(const std::string& name) override {
+        const Template& t = loader.engine_.resources().templateNamed(name);
+        loader.checkTemplate(t);
+        return &t;
+    }
+    void addPaths(GameObject* o, const std::string& parentPath) {
+        std::string path = parentPath.empty() ? o->name() : parentPath + "/" + o->name();
+        paths[path].push_back(o);
+        for (GameObject* c : o->children()) addPaths(c, path);
+    }
+
+    SceneLoader& loader;
+    std::string file;
+    std::map<std::string, std::vector<GameObject*>> paths;
+    std::vector<Pending> pending;
+};
+
+void FieldReader<const Template*>::read(const json& j, const Template*& v, LoadContext& context) {
+    if (j.is_null()) {
+        v = nullptr;
+        return;
+    }
+    if (!j.is_string()) throw DataError("expected a template name");
+    v = context.templateNamed(j.get<std::string>());
+}
+
+std::vector<GameObject*> SceneLoader::buildScene(const std::string& name) {
+    if (!Resources::safeName(name)) throw DataError("\"" + name + "\" is not a scene name");
+    std::string relative = "scenes/" + name + ".json";
+    Resources& res = engine_.resources();
+    json doc = res.readJson(relative);
+    Build build(*this, res.dataPath(relative));
+    std::vector<GameObject*> roots;
+    try {
+        if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
+            throw DataError(build.file + ": a scene is {\"objects\": [...]}");
+        for (auto it = doc.begin(); it != doc.end(); ++it)
+            if (it.key() != "objects") throw DataError(build.file + ": unknown key \"" + it.key() + "\"");
+        // The scene document must outlive the pending field entries that point into it.
+        for (const json& entry : doc["objects"]) roots.push_back(buildEntry(build, entry, nullptr, "", 0));
+        applyFields(build);
+    } catch (const DataError&) {
+        for (GameObject* r : roots) engine_.discard(r);
+        throw;
+    } catch (const json::exception& e) {
+        for (GameObject* r : roots) engine_.discard(r);
+        throw DataError(build.file + ": " + e.what());
+    }
+    return roots;
+}
+
+GameObject* SceneLoader::buildTemplate(const Template& tmpl) {
+    Build build(*this, tmpl.file);
+    GameObject* root = nullptr;
+    try {
+        root = buildEntry(build, tmpl.root, nullptr, "", 0);
+        applyFields(build);
+    } catch (const DataError&) {
+        engine_.discard(root);
+        throw;
+    } catch (const json::exception& e) {
+        engine_.discard(root);
+        throw DataError(build.file + ": " + e.what());
+    }
+    return root;
+}
+
+void SceneLoader::checkTemplate(const Template& tmpl) {
+    if (checked_.count(tmpl.name) || checking_.count(tmpl.name)) return;
+    checking_.insert(tmpl.name);
+    try {
+        engine_.discard(buildTemplate(tmpl));
+    } catch (const DataError& e) {
+        checking_.erase(tmpl.name);
+        throw DataError("template \"" + tmpl.name + "\" is broken: " + e.what());
+    }
+    checking_.erase(tmpl.name);
+    checked_.insert(tmpl.name);
+}
+
+GameObject* SceneLoader::buildEntry(Build& build, const json& entry, GameObject* parent, const std::string& parentPath,
+                                    int depth) {
+    std::string where = build.file + ": ";
+    if (depth > kMaxDepth) throw DataError(where + "objects nested too deeply");
+    if (!entry.is_object()) throw DataError(where + "an object entry must be a JSON object");
+    std::string name = entry.value("name", std::string("GameObject"));
+    std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    where += "object \"" + path + "\": ";
+
+    GameObject* o = nullptr;
+    if (entry.contains("template")) {
+        if (!entry["template"].is_string()) throw DataError(where + "\"template\": expected a template name");
+        static const char* const allowed[] = {"template", "name", "tag", "active", "position", "rotation", "scale"};
+        for (auto it = entry.begin(); it != entry.end(); ++it)
+            if (std::find(std::begin(allowed), std::end(allowed), it.key()) == std::end(allowed))
+                throw DataError(where + "unknown key \"" + it.key() + "\" on a placed template");
+        const Template* t;
+        try {
+            t = build.templateNamed(entry["template"].get<std::string>());
+        } catch (const DataError& e) {
+            throw DataError(where + e.what());
+        }
+        o = buildTemplate(*t);
+        if (entry.contains("name")) o->setName(name);
+    } else {
+        static const char* const allowed[] = {"name", "tag", "active", "position", "rotation", "scale", "components",
+                                              "children"};
+        for (auto it = entry.begin(); it != entry.end(); ++it)
+            if (std::find(std::begin(allowed), std::end(allowed), it.key()) == std::end(allowed))
+                throw DataError(where + "unknown key \"" + it.key() + "\"");
+        o = engine_.newObject(name);
+    }
+    if (parent) {
+        o->parent_ = parent;
+        parent->children_.push_back(o);
+    }
+    try {
+        if (entry.contains("tag")) {
+            if (!entry["tag"].is_string()) throw DataError("\"tag\": expected a string");
+            o->setTag(entry["tag"].get<std::string>());
+        }
+        if (entry.contains("active")) {
+            if (!entry["active"].is_boolean()) throw DataError("\"active\": expected true or false");
+            o->activeSelf_ = entry["active"].get<bool>();
+        }
+        if (entry.contains("position")) o->localPosition_ = readVec3(entry["position"], {0, 0, 0}, "position");
+        if (entry.contains("rotation")) {
+            if (!entry["rotation"].is_number()) throw DataError("\"rotation\": expected degrees");
+            o->localRotation_ = entry["rotation"].get<float>();
+        }
+        if (entry.contains("scale")) o->localScale_ = readVec3(entry["scale"], {1, 1, 1}, "scale");
+    } catch (const DataError& e) {
+        if (!parent) engine_.discard(o);
+        throw DataError(where + e.what());
+    }
+
+    if (entry.contains("template")) {
+        build.addPaths(o, parentPath);
+        return o;
+    }
+    build.paths[path].push_back(o);
+
+    try {
+        if (entry.contains("components")) {
+            const json& comps = entry["components"];
+            if (!comps.is_array()) throw DataError(where + "\"components\": expected a list");
+            for (const json& c : comps) {
+                if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+                    throw DataError(where + "a component needs a \"type\"");
+                std::string type = c["type"].get<std::string>();
+                const TypeRegistry::Info* info = engine_.types().find(type);
+                if (!info) throw DataError(where + "unknown component \"" + type + "\"");
+                auto component = info->make();
+                build.pending.push_back({component.get(), &c, path, type});
+                engine_.attachComponent(*o, std::move(component), info->hooks);
+            }
+        }
+        if (entry.contains("children")) {
+            const json& children = entry["children"];
+            if (!children.is_array()) throw DataError(where + "\"children\": expected a list");
+            for (const json& child : children) buildEntry(build, child, o, path, depth + 1);
+        }
+    } catch (...) {
+        if (!parent) engine_.discard(o);
+        throw;
+    }
+    return o;
+}
+
+void SceneLoader::applyFields(Build& build) {
+    for (const Build::Pending& p : build.pending) {
+        std::string where = build.file + ": object \"" + p.path + "\", " + p.type + ": ";
+        Fields fields(*p.entry, build);
+        try {
+            p.component->describe(fields);
+        } catch (const DataError& e) {
+            throw DataError(where + e.what());
+        } catch (const json::exception& e) {
+            throw DataError(where + e.what());
+        }
+        for (const std::string& key : fields.unusedKeys({"type"}))
+            throw DataError(where + "unknown field \"" + key + "\"");
+    }
+}
+
+} // namespace eng

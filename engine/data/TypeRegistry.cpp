@@ -1,0 +1,12 @@
+#include "engine/data/TypeRegistry.h"
+
+#include "engine/data/Fields.h"
+
+namespace eng {
+
+std::string TypeRegistry::nameOf(const std::type_info& type) const {
+    auto it = names_.find(std::type_index(type));
+    return it == names_.end() ? componentTypeName(type) : it->second;
+}
+
+} // namespace eng

@@ -1,0 +1,633 @@
+#include "engine/physics/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <box2d/box2d.h>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace eng {
+
+namespace {
+constexpr float kRadToDeg = 57.29577951308232f;
+constexpr float kDegToRad = 1.0f / kRadToDeg;
+// Edges closer than this line up (ground runs); a hair of float noise from placing rooms at
+// fractional offsets must not keep two floors apart.
+constexpr float kAlign = 1e-4f;
+// A contact holds a body up when its normal is within about 45 degrees of straight up.
+constexpr float kSupportNormal = 0.7f;
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+
+FixtureOwner* ownerOf(b2Fixture* f) { return reinterpret_cast<FixtureOwner*>(f->GetUserData().pointer); }
+
+Affine bodyFrame(const GameObject& o) {
+    Vec3 p = o.position();
+    return Affine::trs(p.xy(), o.rotation(), {1, 1});
+}
+
+bool sameFrame(const Affine& x, const Affine& y) {
+    auto near = [](float a, float b) { return std::fabs(a - b) <= 1e-5f * std::max(1.0f, std::fabs(a)); };
+    return near(x.a, y.a) && near(x.b, y.b) && near(x.c, y.c) && near(x.d, y.d) && near(x.tx, y.tx) &&
+           near(x.ty, y.ty);
+}
+
+} // namespace
+
+struct GroundRun {
+    b2Body* body = nullptr;
+    b2Fixture* fixture = nullptr;
+    std::string tag;
+    float friction = 0;
+    float bottom = 0, top = 0, left = 0, right = 0;
+    std::vector<BoxCollider2D*> members;
+    FixtureOwner owner;
+};
+
+class Physics::Listener : public b2ContactListener {
+public:
+    explicit Listener(Physics& p) : p_(p) {}
+    void BeginContact(b2Contact* c) override { p_.beginContact(c); }
+    void EndContact(b2Contact* c) override { p_.endContact(c); }
+    void PreSolve(b2Contact* c, const b2Manifold*) override { p_.preSolve(c); }
+
+private:
+    Physics& p_;
+};
+
+Physics::Physics(Engine& engine) : engine_(engine) {
+    world_ = std::make_unique<b2World>(b2Vec2(0, kGravity));
+    // Objects are moved by setting their transforms; a sleeping body would miss that.
+    world_->SetAllowSleeping(false);
+    listener_ = std::make_unique<Listener>(*this);
+    world_->SetContactListener(listener_.get());
+}
+
+Physics::~Physics() {
+    world_->SetContactListener(nullptr);
+    world_.reset();
+}
+
+void Physics::advance(float dt) {
+    accumulator_ += dt;
+    while (accumulator_ + 1e-7 >= Time::kFixedStep) {
+        accumulator_ -= Time::kFixedStep;
+        step();
+    }
+}
+
+void Physics::step() {
+    syncMoved();
+    stepping_ = true;
+    world_->Step(Time::kFixedStep, kVelocityIterations, kPositionIterations);
+    stepping_ = false;
+    ++steps_;
+    settleResting();
+    writeBack();
+    dispatchPending();
+}
+
+// ---------------------------------------------------------------------------------------
+// Bodies and colliders
+
+void Physics::bodyEnabled(Rigidbody2D& rb) {
+    GameObject& o = rb.gameObject();
+    b2BodyDef def;
+    def.type = rb.type_ == Rigidbody2D::BodyType::Dynamic     ? b2_dynamicBody
+               : rb.type_ == Rigidbody2D::BodyType::Kinematic ? b2_kinematicBody
+                                                              : b2_staticBody;
+    Vec3 p = o.position();
+    def.position.Set(p.x, p.y);
+    def.angle = o.rotation() * kDegToRad;
+    def.fixedRotation = rb.fixedRotation_;
+    def.gravityScale = rb.gravityScale_;
+    def.linearDamping = rb.linearDrag_;
+    def.linearVelocity.Set(rb.pendingVelocity_.x, rb.pendingVelocity_.y);
+    rb.body_ = world_->CreateBody(&def);
+    bodies_.push_back(&rb);
+    ++o.physicsUsers_;
+    // Colliders that were enabled before this body (static until now) move onto it.
+    rehome(o, nullptr);
+    massChanged(rb);
+}
+
+void Physics::bodyDisabled(Rigidbody2D& rb) {
+    if (!rb.body_) return;
+    GameObject& o = rb.gameObject();
+    std::vector<Collider2D*> colliders;
+    o.getComponentsInChildren(colliders);
+    for (Collider2D* c : colliders)
+        if (c->attached_ == &rb && c->registered_) detach(*c);
+    rb.pendingVelocity_ = rb.velocity();
+    world_->DestroyBody(rb.body_);
+    rb.body_ = nullptr;
+    std::erase(bodies_, &rb);
+    --o.physicsUsers_;
+    if (!o.destroyPending()) rehome(o, &rb);
+}
+
+void Physics::rehome(GameObject& object, Rigidbody2D* except) {
+    std::vector<Collider2D*> colliders;
+    object.getComponentsInChildren(colliders);
+    for (Collider2D* c : colliders) {
+        if (!c->registered_) continue;
+        Rigidbody2D* nearest = nullptr;
+        for (GameObject* g = &c->gameObject(); g && !nearest; g = g->parent()) {
+            Rigidbody2D* rb = g->getComponent<Rigidbody2D>();
+            if (rb && rb != except && rb->body_) nearest = rb;
+        }
+        if (nearest == c->attached_) continue;
+        detach(*c);
+        attach(*c);
+    }
+}
+
+void Physics::colliderEnabled(Collider2D& c) {
+    c.registered_ = true;
+    c.owner_.collider = &c;
+    c.effector_ = c.gameObject().getComponent<PlatformEffector2D>();
+    ++c.gameObject().physicsUsers_;
+    attach(c);
+}
+
+void Physics::colliderDisabled(Collider2D& c) {
+    if (!c.registered_) return;
+    detach(c);
+    c.registered_ = false;
+    --c.gameObject().physicsUsers_;
+}
+
+void Physics::attach(Collider2D& c) {
+    GameObject& o = c.gameObject();
+    c.attached_ = nullptr;
+    for (GameObject* g = &o; g && !c.attached_; g = g->parent()) {
+        Rigidbody2D* rb = g->getComponent<Rigidbody2D>();
+        if (rb && rb->body_) c.attached_ = rb;
+    }
+    Affine world = o.worldMatrix();
+    if (c.attached_) {
+        c.builtFrame_ = bodyFrame(c.attached_->gameObject()).inverse() * world;
+        c.addFixtures(c.attached_->body_, c.builtFrame_);
+        massChanged(*c.attached_);
+        return;
+    }
+    auto* box = dynamic_cast<BoxCollider2D*>(&c);
+    bool unrotated = std::fabs(world.b) < 1e-6f && std::fabs(world.c) < 1e-6f;
+    if (box && !c.isTrigger_ && !c.effector_ && unrotated) {
+        joinRun(*box);
+        return;
+    }
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    Vec3 p = o.position();
+    def.position.Set(p.x, p.y);
+    def.angle = o.rotation() * kDegToRad;
+    c.ownBody_ = world_->CreateBody(&def);
+    c.builtFrame_ = bodyFrame(o).inverse() * world;
+    c.addFixtures(c.ownBody_, c.builtFrame_);
+}
+
+void Physics::detach(Collider2D& c) {
+    if (c.run_) {
+        leaveRun(static_cast<BoxCollider2D&>(c), false);
+    } else if (c.ownBody_) {
+        world_->DestroyBody(c.ownBody_);
+        c.ownBody_ = nullptr;
+    } else if (c.attached_ && c.attached_->body_) {
+        for (b2Fixture* f : c.fixtures_) c.attached_->body_->DestroyFixture(f);
+        massChanged(*c.attached_);
+    }
+    c.fixtures_.clear();
+    c.attached_ = nullptr;
+}
+
+void Physics::massChanged(Rigidbody2D& rb) {
+    if (!rb.body_ || rb.type_ != Rigidbody2D::BodyType::Dynamic) return;
+    rb.body_->ResetMassData();
+    b2MassData md;
+    rb.body_->GetMassData(&md);
+    // Designers set a body's mass directly, whatever the size of its shapes.
+    float scale = md.mass > 0 ? rb.mass_ / md.mass : 0;
+    md.I = scale > 0 ? md.I * scale : rb.mass_ * 0.1f;
+    md.mass = rb.mass_;
+    if (scale == 0) md.center.SetZero();
+    rb.body_->SetMassData(&md);
+}
+
+// ---------------------------------------------------------------------------------------
+// Moving objects
+
+void Physics::objectMoved(GameObject& object) {
+    if (writingBack_ || object.physicsDirty_) return;
+    object.physicsDirty_ = true;
+    dirty_.push_back(object.ref());
+}
+
+void Physics::syncMoved() {
+    if (dirty_.empty()) return;
+    std::vector<ObjectRef> batch;
+    batch.swap(dirty_);
+    for (ObjectRef r : batch) {
+        GameObject* o = r.get();
+        if (!o) continue;
+        o->physicsDirty_ = false;
+        for (auto& comp : o->components()) {
+            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get())) {
+                if (!rb->body_) continue;
+                Vec3 p = o->position();
+                rb->body_->SetTransform(b2Vec2(p.x, p.y), o->rotation() * kDegToRad);
+            } else if (auto* c = dynamic_cast<Collider2D*>(comp.get())) {
+                if (!c->registered_) continue;
+                if (c->run_) {
+                    if (std::find(dirtyRuns_.begin(), dirtyRuns_.end(), c->run_) == dirtyRuns_.end())
+                        dirtyRuns_.push_back(c->run_);
+                    continue;
+                }
+                Affine world = o->worldMatrix();
+                if (c->ownBody_) {
+                    Vec3 p = o->position();
+                    c->ownBody_->SetTransform(b2Vec2(p.x, p.y), o->rotation() * kDegToRad);
+                    if (!sameFrame(bodyFrame(*o).inverse() * world, c->builtFrame_)) {
+                        detach(*c);
+                        attach(*c);
+                    }
+                } else if (c->attached_) {
+                    Affine toBody = bodyFrame(c->attached_->gameObject()).inverse() * world;
+                    // Only a change of shape (a scale, or a child moved on its body) needs
+                    // new fixtures; those end and begin contacts again.
+                    if (!sameFrame(toBody, c->builtFrame_)) {
+                        detach(*c);
+                        attach(*c);
+                    }
+                }
+            }
+        }
+    }
+    std::vector<GroundRun*> runs;
+    runs.swap(dirtyRuns_);
+    for (GroundRun* run : runs) refreshRun(run);
+}
+
+void Physics::writeBack() {
+    writingBack_ = true;
+    for (Rigidbody2D* rb : bodies_) {
+        if (rb->type_ == Rigidbody2D::BodyType::Static) continue;
+        GameObject& o = rb->gameObject();
+        const b2Vec2& p = rb->body_->GetPosition();
+        Vec3 old = o.position();
+        if (old.x != p.x || old.y != p.y) o.setPosition({p.x, p.y, old.z});
+        if (!rb->fixedRotation_) o.setRotation(rb->body_->GetAngle() * kRadToDeg);
+    }
+    writingBack_ = false;
+}
+
+void Physics::settleResting() {
+    for (Rigidbody2D* rb : bodies_) {
+        b2Body* body = rb->body_;
+        if (body->GetType() != b2_dynamicBody) continue;
+        float g = body->GetGravityScale();
+        if (g == 0) continue;
+        b2Vec2 v = body->GetLinearVelocity();
+        for (b2ContactEdge* e = body->GetContactList(); e; e = e->next) {
+            b2Contact* c = e->contact;
+            if (!c->IsTouching() || !c->IsEnabled() || c->GetFixtureA()->IsSensor() ||
+                c->GetFixtureB()->IsSensor())
+                continue;
+            b2WorldManifold wm;
+            c->GetWorldManifold(&wm);
+            float ny = c->GetFixtureB()->GetBody() == body ? wm.normal.y : -wm.normal.y;
+            bool holds = g > 0 ? ny > kSupportNormal : ny < -kSupportNormal;
+            if (!holds) continue;
+            float otherVy = e->other->GetLinearVelocity().y;
+            if (std::fabs(v.y - otherVy) < kRestTolerance) {
+                body->SetLinearVelocity(b2Vec2(v.x, otherVy));
+                break;
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Contacts
+
+Collider2D* Physics::resolve(b2Contact* contact, bool sideA, float x) {
+    b2Fixture* f = sideA ? contact->GetFixtureA() : contact->GetFixtureB();
+    FixtureOwner* owner = ownerOf(f);
+    if (owner->collider) return owner->collider;
+    GroundRun& run = *owner->run;
+    // A run stands for its members: the contact belongs to the one under the point.
+    BoxCollider2D* best = run.members.front();
+    float bestDistance = INFINITY;
+    for (BoxCollider2D* m : run.members) {
+        float l = m->runBox_[0], r = m->runBox_[1];
+        float d = x < l ? l - x : x > r ? x - r : 0;
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = m;
+        }
+    }
+    return best;
+}
+
+void Physics::beginContact(b2Contact* contact) {
+    FixtureContact& fc = contacts_[contact];
+    fc = {};
+    fc.sensor = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+    // Solid contacts count from the first step in which they actually push (see preSolve):
+    // a body passing through a one-way platform never touched it.
+    if (fc.sensor) activate(contact, fc, true);
+}
+
+void Physics::preSolve(b2Contact* contact) {
+    auto it = contacts_.find(contact);
+    if (it == contacts_.end()) return;
+    FixtureContact& fc = it->second;
+    if (fc.passing) {
+        contact->SetEnabled(false);
+        return;
+    }
+    for (int side = 0; side < 2; ++side) {
+        b2Fixture* f = side == 0 ? contact->GetFixtureA() : contact->GetFixtureB();
+        Collider2D* c = ownerOf(f)->collider;
+        if (!c || !c->effector_ || !c->effector_->isActiveAndEnabled()) continue;
+        b2WorldManifold wm;
+        contact->GetWorldManifold(&wm);
+        // The normal from the platform towards the other body.
+        b2Vec2 n = side == 0 ? wm.normal : -wm.normal;
+        float angle = (c->gameObject().rotation() + c->effector_->rotationalOffset) * kDegToRad;
+        b2Vec2 up(-std::sin(angle), std::cos(angle));
+        float limit = std::cos(c->effector_->surfaceArc * 0.5f * kDegToRad);
+        if (b2Dot(n, up) <= limit + 1e-4f) {
+            fc.passing = true;
+            contact->SetEnabled(false);
+            return;
+        }
+    }
+    if (!fc.active) activate(contact, fc, false);
+}
+
+void Physics::activate(b2Contact* contact, FixtureContact& fc, bool trigger) {
+    float x;
+    if (trigger) {
+        // A sensor has no contact points; pick run members by the other fixture's middle.
+        b2Fixture* a = contact->GetFixtureA();
+        b2Fixture* b = contact->GetFixtureB();
+        x = (ownerOf(a)->run ? b : a)->GetAABB(0).GetCenter().x;
+    } else {
+        b2WorldManifold wm;
+        contact->GetWorldManifold(&wm);
+        x = wm.points[0].x;
+    }
+    fc.pair = {resolve(contact, true, x), resolve(contact, false, x)};
+    fc.active = true;
+    if (pairs_[fc.pair]++ == 0)
+        queue(trigger ? Event::Kind::TriggerEnter : Event::Kind::CollisionEnter, fc.pair, contact);
+}
+
+void Physics::endContact(b2Contact* contact) {
+    auto it = contacts_.find(contact);
+    if (it == contacts_.end()) return;
+    FixtureContact fc = it->second;
+    contacts_.erase(it);
+    if (!fc.active) return;
+    auto p = pairs_.find(fc.pair);
+    if (p == pairs_.end()) return;
+    if (--p->second == 0) {
+        pairs_.erase(p);
+        queue(fc.sensor ? Event::Kind::TriggerExit : Event::Kind::CollisionExit, fc.pair, nullptr);
+    }
+}
+
+void Physics::queue(Event::Kind kind, const PairKey& pair, b2Contact* contact) {
+    Event e;
+    e.kind = kind;
+    e.a = Ref<Collider2D>(pair.first);
+    e.b = Ref<Collider2D>(pair.second);
+    e.objectA = pair.first->gameObject().ref();
+    e.objectB = pair.second->gameObject().ref();
+    e.tagA = pair.first->gameObject().tag();
+    e.tagB = pair.second->gameObject().tag();
+    if (pair.first->attached_) e.bodyA = pair.first->attached_->gameObject().ref();
+    if (pair.second->attached_) e.bodyB = pair.second->attached_->gameObject().ref();
+    if (contact && kind == Event::Kind::CollisionEnter) {
+        b2WorldManifold wm;
+        contact->GetWorldManifold(&wm);
+        e.pointCount = contact->GetManifold()->pointCount;
+        for (int i = 0; i < e.pointCount; ++i) e.points[i] = {wm.points[i].x, wm.points[i].y};
+        // Box2D's normal points from fixture A to fixture B, and pairs are always (A, B).
+        e.normal = {wm.normal.x, wm.normal.y};
+    }
+    events_.push_back(std::move(e));
+}
+
+void Physics::dispatchPending() {
+    // Handlers may cause more events (a disabled collider); those go out in this pass too.
+    for (size_t i = 0; i < events_.size(); ++i) {
+        Event e = std::move(events_[i]);
+        dispatch(e);
+    }
+    events_.clear();
+}
+
+void Physics::dispatch(Event& e) {
+    for (int side = 0; side < 2; ++side) {
+        Contact contact;
+        const ObjectRef& self = side == 0 ? e.objectA : e.objectB;
+        const ObjectRef& selfBody = side == 0 ? e.bodyA : e.bodyB;
+        contact.other = side == 0 ? e.objectB : e.objectA;
+        contact.otherTag = side == 0 ? e.tagB : e.tagA;
+        contact.otherCollider = (side == 0 ? e.b : e.a).get();
+        if (e.kind == Event::Kind::CollisionEnter) {
+            contact.pointCount = e.pointCount;
+            Vec2 n = side == 0 ? e.normal * -1.0f : e.normal;
+            for (int i = 0; i < e.pointCount; ++i) contact.points[i] = {e.points[i], n};
+        }
+        deliver(self, selfBody, e.kind, contact);
+    }
+}
+
+void Physics::deliver(const ObjectRef& receiver, const ObjectRef& also, Event::Kind kind, Contact& contact) {
+    for (const ObjectRef* r : {&receiver, &also}) {
+        GameObject* o = r->get();
+        if (!o || !o->activeInHierarchy()) continue;
+        if (r == &also && also == receiver) continue;
+        const auto& comps = o->components();
+        for (size_t i = 0; i < comps.size(); ++i) {
+            Component* c = comps[i].get();
+            switch (kind) {
+            case Event::Kind::CollisionEnter: c->onCollisionEnter(contact); break;
+            case Event::Kind::CollisionExit: c->onCollisionExit(contact); break;
+            case Event::Kind::TriggerEnter: c->onTriggerEnter(contact); break;
+            case Event::Kind::TriggerExit: c->onTriggerExit(contact); break;
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Ground runs
+
+namespace {
+struct Box {
+    float left, right, bottom, top;
+};
+
+Box worldBox(const BoxCollider2D& b) {
+    Affine m = b.gameObject().worldMatrix();
+    Vec2 centre = m.apply(b.offset());
+    float hx = b.size().x * 0.5f * std::fabs(m.a);
+    float hy = b.size().y * 0.5f * std::fabs(m.d);
+    return {centre.x - hx, centre.x + hx, centre.y - hy, centre.y + hy};
+}
+
+bool lineUp(const GroundRun& run, const Box& b) {
+    return std::fabs(run.bottom - b.bottom) <= kAlign && std::fabs(run.top - b.top) <= kAlign;
+}
+} // namespace
+
+void Physics::joinRun(BoxCollider2D& box) {
+    Box b = worldBox(box);
+    const std::string& tag = box.gameObject().tag();
+    std::copy(&b.left, &b.left + 4, box.runBox_);
+    std::vector<GroundRun*> touching;
+    for (auto& run : runs_)
+        if (run->tag == tag && run->friction == box.friction() && lineUp(*run, b) &&
+            b.left <= run->right + kAlign && b.right >= run->left - kAlign)
+            touching.push_back(run.get());
+    GroundRun* run;
+    if (touching.empty()) {
+        auto owned = std::make_unique<GroundRun>();
+        run = owned.get();
+        run->tag = tag;
+        run->friction = box.friction();
+        run->bottom = b.bottom;
+        run->top = b.top;
+        run->left = b.left;
+        run->right = b.right;
+        run->owner.run = run;
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        run->body = world_->CreateBody(&def);
+        runs_.push_back(std::move(owned));
+    } else {
+        run = touching.front();
+        // A box that bridges two runs joins them; the second run's contacts end.
+        for (size_t i = 1; i < touching.size(); ++i) {
+            GroundRun* other = touching[i];
+            for (BoxCollider2D* m : other->members) {
+                m->run_ = run;
+                run->members.push_back(m);
+            }
+            other->members.clear();
+            destroyRun(other);
+        }
+    }
+    box.run_ = run;
+    run->members.push_back(&box);
+    reshapeRun(*run);
+}
+
+void Physics::reshapeRun(GroundRun& run) {
+    run.left = INFINITY;
+    run.right = -INFINITY;
+    for (BoxCollider2D* m : run.members) {
+        run.left = std::min(run.left, m->runBox_[0]);
+        run.right = std::max(run.right, m->runBox_[1]);
+    }
+    b2PolygonShape shape;
+    shape.SetAsBox((run.right - run.left) * 0.5f, (run.top - run.bottom) * 0.5f,
+                   b2Vec2((run.left + run.right) * 0.5f, (run.bottom + run.top) * 0.5f), 0);
+    if (!run.fixture) {
+        b2FixtureDef def;
+        def.shape = &shape;
+        def.friction = run.friction;
+        def.userData.pointer = reinterpret_cast<uintptr_t>(&run.owner);
+        run.fixture = run.body->CreateFixture(&def);
+    } else {
+        // Reshaping in place keeps the contacts of bodies standing on the run, so losing a
+        // piece far behind the character does not end and begin its floor contact.
+        *static_cast<b2PolygonShape*>(run.fixture->GetShape()) = shape;
+        run.body->SetTransform(run.body->GetPosition(), 0);
+    }
+}
+
+void Physics::leaveRun(BoxCollider2D& box, bool rejoin) {
+    GroundRun* run = box.run_;
+    box.run_ = nullptr;
+    std::erase(run->members, &box);
+    if (run->members.empty()) {
+        destroyRun(run);
+    } else {
+        reattribute(*run, &box);
+        refreshRun(run);
+    }
+    if (rejoin) joinRun(box);
+}
+
+void Physics::refreshRun(GroundRun* run) {
+    // Members moved (the world shifted, or one of them moved alone): those that no longer
+    // line up leave, and the rest split where they no longer touch.
+    std::vector<BoxCollider2D*> strays;
+    for (BoxCollider2D* m : run->members) {
+        Box b = worldBox(*m);
+        std::copy(&b.left, &b.left + 4, m->runBox_);
+    }
+    if (run->members.empty()) return;
+    Box first{run->members.front()->runBox_[0], run->members.front()->runBox_[1],
+              run->members.front()->runBox_[2], run->members.front()->runBox_[3]};
+    run->bottom = first.bottom;
+    run->top = first.top;
+    std::vector<BoxCollider2D*> members = run->members;
+    std::sort(members.begin(), members.end(),
+              [](BoxCollider2D* x, BoxCollider2D* y) { return x->runBox_[0] < y->runBox_[0]; });
+    std::vector<BoxCollider2D*> keep;
+    float reach = -INFINITY;
+    bool split = false;
+    for (BoxCollider2D* m : members) {
+        Box b{m->runBox_[0], m->runBox_[1], m->runBox_[2], m->runBox_[3]};
+        bool aligned = lineUp(*run, b);
+        bool contiguous = keep.empty() || b.left <= reach + kAlign;
+        if (aligned && contiguous && !split) {
+            keep.push_back(m);
+            reach = std::max(reach, b.right);
+        } else {
+            if (aligned) split = true;
+            strays.push_back(m);
+        }
+    }
+    for (BoxCollider2D* m : strays) {
+        reattribute(*run, m);
+        m->run_ = nullptr;
+    }
+    run->members = keep;
+    reshapeRun(*run);
+    for (BoxCollider2D* m : strays) joinRun(*m);
+}
+
+void Physics::reattribute(GroundRun& run, Collider2D* gone) {
+    if (run.members.empty()) return;
+    for (auto& [contact, fc] : contacts_) {
+        if (!fc.active || (fc.pair.first != gone && fc.pair.second != gone)) continue;
+        bool onRun = ownerOf(contact->GetFixtureA())->run == &run || ownerOf(contact->GetFixtureB())->run == &run;
+        if (!onRun) continue;
+        b2WorldManifold wm;
+        contact->GetWorldManifold(&wm);
+        PairKey renamed{resolve(contact, true, wm.points[0].x), resolve(contact, false, wm.points[0].x)};
+        if (renamed == fc.pair) continue;
+        auto p = pairs_.find(fc.pair);
+        if (p != pairs_.end() && --p->second == 0) pairs_.erase(p);
+        fc.pair = renamed;
+        ++pairs_[renamed];
+    }
+}
+
+void Physics::destroyRun(GroundRun* run) {
+    if (run->body) world_->DestroyBody(run->body);
+    std::erase_if(dirtyRuns_, [run](GroundRun* r) { return r == run; });
+    std::erase_if(runs_, [run](const std::unique_ptr<GroundRun>& r) { return r.get() == run; });
+}
+
+} // namespace eng

@@ -1,0 +1,42 @@
+#pragma once
+// A physics body on its object. The object's transform leads: moving the object moves the
+// body before the next step; after each step the body's position is written back. Gravity
+// is (0, -9.81) times the body's gravity scale, so a negative scale pulls upward.
+#include "engine/core/Component.h"
+
+class b2Body;
+
+namespace eng {
+
+class Rigidbody2D : public Component {
+public:
+    enum class BodyType { Dynamic, Kinematic, Static };
+
+    void describe(Fields& f) override;
+
+    Vec2 velocity() const;
+    void setVelocity(Vec2 v);
+    float gravityScale() const { return gravityScale_; }
+    void setGravityScale(float scale);
+    // An immediate change of momentum (velocity changes by impulse / mass).
+    void addImpulse(Vec2 impulse);
+    float mass() const { return mass_; }
+    BodyType bodyType() const { return type_; }
+    b2Body* body() const { return body_; }
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    friend class Physics;
+    b2Body* body_ = nullptr;
+    BodyType type_ = BodyType::Dynamic;
+    float mass_ = 1;
+    float gravityScale_ = 1;
+    bool fixedRotation_ = false;
+    float linearDrag_ = 0;
+    Vec2 pendingVelocity_;  // kept until the body exists
+};
+
+} // namespace eng

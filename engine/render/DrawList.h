@@ -1,0 +1,39 @@
+#pragma once
+// What the engine hands the backend to draw in one frame. Every position and size is in
+// reference pixels: a 1280x720 screen with the origin at the top-left and y pointing down.
+// The backend scales that area into its window with letterboxing. Items are drawn in order.
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Sprite.h"
+
+namespace eng {
+
+inline constexpr float kReferenceWidth = 1280;
+inline constexpr float kReferenceHeight = 720;
+
+enum class TextAlign { Left, Center, Right };
+
+struct DrawItem {
+    enum class Kind { Sprite, Rect, Text };
+    Kind kind = Kind::Sprite;
+    Vec2 center;           // centre of the quad (sprite, rect); anchor point of text
+    Vec2 size;             // width and height, always positive (sprite, rect)
+    float rotation = 0;    // degrees, clockwise on screen
+    bool flipX = false;    // mirror the image horizontally (negative x scale)
+    bool flipY = false;    // mirror the image vertically (negative y scale)
+    Color color;           // multiplies the image; the fill for rects; the text colour
+    const Sprite* sprite = nullptr;  // Kind::Sprite
+    std::string text;      // Kind::Text
+    float fontSize = 24;   // Kind::Text, reference pixels
+    TextAlign align = TextAlign::Left;  // Kind::Text: which side of `center` the text sits on
+};
+
+struct DrawList {
+    Color clear{0, 0, 0, 1};  // the background of the reference area
+    std::vector<DrawItem> items;
+    void reset() { items.clear(); }
+};
+
+} // namespace eng

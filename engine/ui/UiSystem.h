@@ -1,0 +1,29 @@
+#pragma once
+// Screen-space UI: routes pointer presses to buttons, and scripted clicks too, through one
+// path (Button::click), and draws every canvas on top of the world.
+#include <string>
+
+#include "engine/platform/Backend.h"
+#include "engine/render/DrawList.h"
+
+namespace eng {
+
+class Engine;
+
+class UiSystem {
+public:
+    explicit UiSystem(Engine& engine);
+    ~UiSystem();
+
+    // Called once per frame, right after input is sampled.
+    void handle(const InputSample& input);
+    // Clicks the button on the active object named `name`; false (and a log line) if none.
+    bool click(const std::string& name);
+    // Appends every active canvas, lowest sort order first.
+    void draw(DrawList& list);
+
+private:
+    Engine& engine_;
+};
+
+} // namespace eng

@@ -1,0 +1,39 @@
+#pragma once
+// A headless engine for tests: fixed frame time, seeded random, a fresh temporary data
+// directory that is removed afterwards.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/headless/HeadlessBackend.h"
+
+namespace test {
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The data folder of the test fixtures, and the game's own.
+std::string fixtureData();
+std::string gameData();
+std::string assetRoot();
+
+struct TestEngine {
+    explicit TestEngine(std::string dataRoot = fixtureData(), double dt = 1.0 / 30.0, uint64_t seed = 1);
+
+    // Runs `count` frames.
+    void run(int count);
+
+    TempDir dir;
+    eng::HeadlessBackend backend;
+    eng::Engine engine;
+};
+
+} // namespace test
