@@ -299,8 +299,8 @@ TEST_F(Generated, ManifestDescribesEverySpriteOnDisk) {
 // What the game loads by name. Changing one of these breaks a scene, not just a picture.
 TEST_F(Generated, HasWhatTheGameLoads) {
     const struct { const char* path; int w, h; double ppu, px, py; } want[] = {
-        {"Textures/PlayerSkins/Basic/Player_0", 16, 16, 320, 0.5, 0.5},
-        {"Textures/PlayerSkins/Basic/Player_jump_0", 16, 16, 320, 0.5, 0.5},
+        {"Textures/PlayerSkins/Basic/Player_N", 16, 16, 320, 0.5, 0.5},
+        {"Textures/PlayerSkins/Basic/Player_jump_N", 16, 16, 320, 0.5, 0.5},
         {"Textures/Player/Glider", 32, 16, 320, 0.5, 0},
         {"Textures/Hats/Hat1", 16, 8, 320, 0.5, 0},
         {"Textures/Hats/Hat2", 16, 8, 320, 0.5, 0},
@@ -355,7 +355,7 @@ TEST_F(Generated, SpritesKeepToThePaletteAndOutlines) {
 
     // Characters and things the player touches are ringed in ink: every opaque pixel that
     // faces a transparent one is the outline colour.
-    const char* outlined[] = {"Textures/PlayerSkins/Basic/Player_0", "Textures/PlayerSkins/Basic/Player_jump_0",
+    const char* outlined[] = {"Textures/PlayerSkins/Basic/Player_N", "Textures/PlayerSkins/Basic/Player_jump_N",
                               "Textures/Player/Glider", "Textures/Hats/Hat1", "Textures/Hats/Hat2",
                               "Textures/World/Deadly", "Textures/UI/Button", "Textures/UI/Panel",
                               "Textures/UI/IconRetry", "Textures/UI/IconPause", "Textures/UI/IconCoin",

@@ -110,8 +110,8 @@ void drawHatCrown(Canvas& c) {
 void addCharacters(Registry& r) {
     // 16 px over one world unit; the character object is drawn at scale 20, hence 320.
     constexpr double kPpu = 320;
-    r.sprite({"Textures/PlayerSkins/Basic/Player_0", 16, 16, kPpu, 0.5, 0.5, drawRunner});
-    r.sprite({"Textures/PlayerSkins/Basic/Player_jump_0", 16, 16, kPpu, 0.5, 0.5, drawRunnerJump});
+    r.sprite({"Textures/PlayerSkins/Basic/Player_N", 16, 16, kPpu, 0.5, 0.5, drawRunner});
+    r.sprite({"Textures/PlayerSkins/Basic/Player_jump_N", 16, 16, kPpu, 0.5, 0.5, drawRunnerJump});
     r.sprite({"Textures/Player/Glider", 32, 16, kPpu, 0.5, 0.0, drawGlider});
     r.sprite({"Textures/Hats/Hat1", 16, 8, kPpu, 0.5, 0.0, drawHatPro});
     r.sprite({"Textures/Hats/Hat2", 16, 8, kPpu, 0.5, 0.0, drawHatCrown});
