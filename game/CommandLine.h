@@ -1,0 +1,26 @@
+#pragma once
+// The tavrune command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Options {
+    bool headless = false;
+    std::optional<uint64_t> frames;
+    std::optional<double> dt;
+    std::string scene = "Scene_N";
+    std::optional<uint64_t> seed;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> input;
+    bool dumpState = false;
+    bool logFile = false;
+    bool verbose = false;
+};
+
+enum class ParseResult { Run, Help, Error };
+
+// Reads the arguments after the program name; on Error, `error` is a one-line message.
+ParseResult parseCommandLine(const std::vector<std::string>& args, Options& options, std::string& error);
+
+extern const char* const kUsage;

@@ -1,0 +1,79 @@
+// The tavrune command: a window to play in, or a headless run for tests and bots.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <stdexcept>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/headless/HeadlessBackend.h"
+#include "game/CommandLine.h"
+#include "game/GameTypes.h"
+#include "game/state/StateDump.h"
+#ifdef TAVRUNE_HAS_SDL
+#include "engine/platform/sdl/SdlBackend.h"
+#endif
+
+namespace {
+constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+int fail(int code, const std::string& message) {
+    std::fprintf(stderr, "tavrune: %s\n", message.c_str());
+    return code;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    std::string error;
+    switch (parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+    case ParseResult::Help: std::fputs(kUsage, stdout); return 0;
+    case ParseResult::Error: return fail(2, error);
+    case ParseResult::Run: break;
+    }
+
+    std::unique_ptr<eng::Backend> backend;
+    if (options.headless) {
+        auto headless = std::make_unique<eng::HeadlessBackend>(options.dt.value_or(1.0 / 30.0));
+        if (options.input && !headless->script().load(*options.input, error)) return fail(2, error);
+        backend = std::move(headless);
+    } else {
+#ifdef TAVRUNE_HAS_SDL
+        try {
+            backend = std::make_unique<eng::SdlBackend>(eng::SdlBackendOptions{"Tavrune", kFont, true});
+        } catch (const std::exception& e) {
+            return fail(1, std::string("cannot open the window: ") + e.what());
+        }
+#else
+        return fail(1, "this build has no window; use --headless");
+#endif
+    }
+
+    std::string dataDir;
+    if (options.dataDir)
+        dataDir = *options.dataDir;
+    else if (const char* env = std::getenv("TAVRUNE_DATA_DIR"); env && *env)
+        dataDir = env;
+    else
+        dataDir = backend->defaultDataDir();
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (!std::filesystem::is_directory(dataDir)) return fail(2, "cannot use data directory \"" + dataDir + "\"");
+
+    uint64_t seed = options.seed ? *options.seed : options.headless ? 1 : std::random_device{}();
+    eng::Engine engine(*backend, eng::EngineConfig{TAVRUNE_DATA_ROOT, TAVRUNE_ASSET_ROOT, dataDir, seed});
+    engine.log().echoToStderr(options.verbose || !options.headless ? eng::Log::Level::Info : eng::Log::Level::Warning);
+    if (options.logFile && !engine.log().appendToFile(dataDir + "/tavrune.log"))
+        return fail(2, "cannot write " + dataDir + "/tavrune.log");
+
+    registerGameTypes(engine);
+    resolveStartingSkin(engine);
+    error = engine.loadSceneNow(options.scene);
+    if (!error.empty()) return fail(1, "cannot load scene \"" + options.scene + "\": " + error);
+
+    while (!engine.quitRequested() && (!options.frames || engine.framesDone() < *options.frames)) engine.frame();
+
+    if (options.dumpState) std::printf("%s\n", dumpState(engine).c_str());
+    return 0;
+}

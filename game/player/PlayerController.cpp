@@ -1,0 +1,129 @@
+#include "game/player/PlayerController.h"
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/data/Fields.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Text.h"
+#include "game/objects/S_BarilExplosion.h"
+#include "game/objects/S_VerticalPlatform.h"
+#include "game/state/S_Instance.h"
+
+void PlayerController::describe(eng::Fields& f) {
+    f("rb", rb);
+    f("jumpSpeed", jumpSpeed);
+    f("spriteRenderer", spriteRenderer);
+    f("Hat_ref", Hat_ref);
+    f("Hat1_Sprite", Hat1_Sprite);
+    f("Hat2_Sprite", Hat2_Sprite);
+    f("UI_Revive_ref", UI_Revive_ref);
+    f("UI_Revive_NoAd_ref", UI_Revive_NoAd_ref);
+    f("UI_Revive_promod_ref", UI_Revive_promod_ref);
+    f("FallingThreshold", FallingThreshold);
+    f("Platform_fall", Platform_fall);
+    f("Glider_ref", Glider_ref);
+    f("IsNearBaril", IsNearBaril);
+    f("isEnabled", isEnabled);
+}
+
+void PlayerController::awake() {
+    engine().setVSyncCount(1);
+    engine().setTargetFrameRate(30);
+}
+
+bool PlayerController::touching() const { return input().touching(); }
+
+void PlayerController::speedLabelAndTimeScale() {
+    S_Instance::PlayerSpeed = 10;
+    eng::GameObject* hud = engine().find("UI_HUD");
+    S_Instance::UI_Pause_ref = hud;
+    eng::GameObject* panel = hud ? hud->child(0) : nullptr;
+    eng::GameObject* label = panel ? panel->child(4) : nullptr;
+    AirTimeText = label ? label->getComponent<eng::Text>() : nullptr;
+    if (S_Instance::StockedTimeScale < 1.0f) S_Instance::StockedTimeScale = 1.0f;
+    time().setTimeScale(S_Instance::StockedTimeScale);
+}
+
+void PlayerController::hatChoice() {
+    bool ranked = S_Instance::promod ? S_Instance::GetUserRankProMode(false) : S_Instance::GetUserRankNormalMode(false);
+    eng::GameObject* hat = Hat_ref.get();
+    if (!hat) return;
+    auto* sprite = hat->getComponent<eng::SpriteRenderer>();
+    if (ranked) {
+        if (sprite) sprite->setSprite(Hat2_Sprite);
+    } else if (S_Instance::promod) {
+        if (sprite) sprite->setSprite(Hat1_Sprite);
+    } else {
+        engine().destroy(Hat_ref);
+    }
+}
+
+bool PlayerController::canBlastBarrel() const { return IsNearBaril && CollisionOther && !Platform_fall; }
+
+bool PlayerController::barrelBlast() {
+    eng::GameObject* other = CollisionOther.get();
+    auto* barrel = other ? other->getComponent<S_BarilExplosion>() : nullptr;
+    // The touched object may have replaced the barrel in CollisionOther; then nothing blows up.
+    if (!barrel) return false;
+    barrel->Explode();
+    return true;
+}
+
+bool PlayerController::platformDrop() {
+    eng::GameObject* other = CollisionOther.get();
+    eng::GameObject* parent = other ? other->parent() : nullptr;
+    auto* platform = parent ? parent->getComponent<S_VerticalPlatform>() : nullptr;
+    if (!platform) return false;
+    platform->CancelCollision();
+    return true;
+}
+
+void PlayerController::movement() {
+    eng::Vec3 p = gameObject().position();
+    gameObject().setPosition({p.x + S_Instance::PlayerSpeed * time().deltaTime(), p.y, 0});
+}
+
+void PlayerController::driftGuard() {
+    eng::Vec2 v = rb->velocity();
+    if ((v.x != 0 && !S_Instance::promod) || (v.x < 0 && S_Instance::promod)) rb->setVelocity({0, v.y});
+}
+
+void PlayerController::airTimeScoring() {
+    if (S_Instance::PlayerSpeed == 0) return;
+    float factor;
+    if (S_Instance::promod && rb->velocity().x >= 15) {
+        if (AirTimeText) AirTimeText->setText("Air Time Points x2");
+        factor = 200;
+    } else {
+        if (AirTimeText) AirTimeText->setText(" ");
+        factor = 100;
+    }
+    // Rounded per frame, halves to the even neighbour: 2.5 gives 2, 3.5 gives 4.
+    float points = time().deltaTime() * factor;
+    S_Instance::Score += static_cast<int>(std::nearbyint(points));
+}
+
+bool PlayerController::isFatal(const eng::Contact& contact) const {
+    float nx = contact.pointCount > 0 ? contact.points[0].normal.x : 0.0f;
+    return (nx < -0.6f && contact.otherTag != "Platform") || contact.otherTag == "Deadly";
+}
+
+void PlayerController::setSprite(const eng::Sprite* sprite) {
+    if (spriteRenderer) spriteRenderer->setSprite(sprite);
+}
+
+void PlayerController::setVerticalVelocity(float vy) { rb->setVelocity({rb->velocity().x, vy}); }
+
+void PlayerController::Death() {
+    S_Instance::PlayerSpeed = 0;
+    time().setTimeScale(0);
+    const eng::Template* screen = S_Instance::promod     ? UI_Revive_promod_ref
+                                  : S_Instance::adWatched ? UI_Revive_NoAd_ref
+                                                          : UI_Revive_ref;
+    if (screen)
+        engine().instantiate(*screen, {0, 0, 0}, 0);
+    else
+        log().error("P_Player: no revive screen is set for this death");
+}

@@ -1,0 +1,66 @@
+#include "game/state/StateDump.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "game/state/S_Instance.h"
+
+namespace {
+nlohmann::ordered_json sprite(const eng::Sprite* s) { return s ? nlohmann::ordered_json(s->path) : nullptr; }
+nlohmann::ordered_json object(const eng::ObjectRef& r) { return r ? nlohmann::ordered_json(r->name()) : nullptr; }
+} // namespace
+
+std::string dumpState(eng::Engine& engine) {
+    using S = S_Instance;
+    nlohmann::ordered_json j;
+    j["PlayerSpeed"] = S::PlayerSpeed;
+    j["StockedTimeScale"] = S::StockedTimeScale;
+    j["PreviousRoom"] = object(S::PreviousRoom);
+    j["UI_Pause_ref"] = object(S::UI_Pause_ref);
+    j["Coins"] = S::Coins;
+    j["Score"] = S::Score;
+    j["adWatched"] = S::adWatched;
+    j["promod"] = S::promod;
+    j["coinPrice"] = S::coinPrice;
+    j["soundsOff"] = S::soundsOff;
+    j["musicOff"] = S::musicOff;
+    j["totalCoins"] = S::totalCoins;
+    j["bestScore"] = S::bestScore;
+    j["bestScorePro"] = S::bestScorePro;
+    const bool* skins[] = {&S::unlockedSkin1, &S::unlockedSkin2, &S::unlockedSkin3, &S::unlockedSkin4, &S::unlockedSkin5,
+                           &S::unlockedSkin6, &S::unlockedSkin7, &S::unlockedSkin8, &S::unlockedSkin9};
+    for (int i = 0; i < 9; ++i) j["unlockedSkin" + std::to_string(i + 1)] = *skins[i];
+    j["selectedSkinID"] = S::selectedSkinID;
+    const bool* gifts[] = {&S::gift1, &S::gift2, &S::gift3, &S::gift4, &S::gift5,
+                           &S::gift6, &S::gift7, &S::gift8, &S::gift9};
+    for (int i = 0; i < 9; ++i) j["gift" + std::to_string(i + 1)] = *gifts[i];
+    j["numParties"] = S::numParties;
+    j["averageScore"] = S::averageScore;
+    j["numTaps"] = S::numTaps;
+    j["N_FloorSprite"] = sprite(S::N_FloorSprite);
+    j["N_AirSprite"] = sprite(S::N_AirSprite);
+    j["G_FloorSprite"] = sprite(S::G_FloorSprite);
+    j["G_AirSprite"] = sprite(S::G_AirSprite);
+    j["T_FloorSprite"] = sprite(S::T_FloorSprite);
+    j["T_AirSprite"] = sprite(S::T_AirSprite);
+    j["F_FloorSprite"] = sprite(S::F_FloorSprite);
+    j["F_AirSprite"] = sprite(S::F_AirSprite);
+    j["S_FloorSprite"] = sprite(S::S_FloorSprite);
+    j["S_AirSprite"] = sprite(S::S_AirSprite);
+
+    j["scene"] = engine.scenes().activeSceneName();
+    j["frames"] = engine.framesDone();
+    j["timeScale"] = engine.time().timeScale();
+    if (eng::GameObject* player = engine.find("P_Player")) {
+        eng::Vec3 p = player->position();
+        nlohmann::ordered_json c;
+        c["position"] = {p.x, p.y, p.z};
+        if (auto* rb = player->getComponent<eng::Rigidbody2D>()) {
+            eng::Vec2 v = rb->velocity();
+            c["velocity"] = {v.x, v.y};
+        }
+        j["character"] = c;
+    }
+    return j.dump(2);
+}
