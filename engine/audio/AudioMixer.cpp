@@ -14,6 +14,14 @@ float decibelsToGain(float dB) {
 }
 
 AudioMixer::AudioMixer(std::string name, const nlohmann::json& data) : name_(std::move(name)) {
+    try {
+        parse(data);
+    } catch (const DataError& e) {
+        throw DataError("mixer \"" + name_ + "\": " + e.what());
+    }
+}
+
+void AudioMixer::parse(const nlohmann::json& data) {
     if (!data.is_object()) throw DataError(R"(a mixer is an object: {"parameters": {...}, "groups": {...}})");
     for (auto& [key, value] : data.items())
         if (key != "parameters" && key != "groups")

@@ -48,6 +48,8 @@ public:
     std::vector<Ref<AudioSource>>& playing() { return playing_; }
 
 private:
+    void parse(const nlohmann::json& data);
+
     std::string name_;
     std::map<std::string, float> parameters_;
     std::map<std::string, std::string> groups_;  // group -> parameter
