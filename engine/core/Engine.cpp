@@ -249,7 +249,7 @@ void Engine::runStarts() {
         batch.swap(startQueue_);
         for (Component* c : batch) {
             if (c->started_) continue;
-            if (!c->isActiveAndEnabled() || c->owner_->destroyPending_) {
+            if (!c->isActiveAndEnabled()) {
                 waiting.push_back(c);
                 continue;
             }

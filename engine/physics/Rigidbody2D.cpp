@@ -36,6 +36,11 @@ void Rigidbody2D::setGravityScale(float scale) {
     if (body_) body_->SetGravityScale(scale);
 }
 
+void Rigidbody2D::setFixedRotation(bool fixed) {
+    fixedRotation_ = fixed;
+    if (body_) body_->SetFixedRotation(fixed);
+}
+
 void Rigidbody2D::addImpulse(Vec2 impulse) {
     if (body_) {
         body_->ApplyLinearImpulseToCenter(b2Vec2(impulse.x, impulse.y), true);

@@ -21,6 +21,8 @@ public:
     // An immediate change of momentum (velocity changes by impulse / mass).
     void addImpulse(Vec2 impulse);
     float mass() const { return mass_; }
+    bool fixedRotation() const { return fixedRotation_; }
+    void setFixedRotation(bool fixed);
     BodyType bodyType() const { return type_; }
     b2Body* body() const { return body_; }
 

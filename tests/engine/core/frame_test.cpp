@@ -1,0 +1,181 @@
+// The frame order, deferred destroys, handles and coroutine waits.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "tests/support/TestEngine.h"
+
+using namespace eng;
+
+namespace {
+
+struct Recorder : Component {
+    std::vector<std::string>* out = nullptr;
+    bool destroySelfOnContact = false;
+    bool aliveDuringUpdate = false;
+    void start() override {
+        out->push_back("start");
+        startCoroutine(routine());
+    }
+    Coroutine routine() {
+        co_await WaitForSeconds(0);
+        out->push_back("coroutine");
+    }
+    void update() override {
+        out->push_back("update");
+        aliveDuringUpdate = gameObject().ref() && gameObject().destroyPending();
+    }
+    void lateUpdate() override { out->push_back("lateUpdate"); }
+    void onCollisionEnter(const Contact&) override {
+        out->push_back("collision");
+        if (destroySelfOnContact) engine().destroy(gameObject().ref());
+    }
+};
+
+GameObject* ground(Engine& e, float x, float width, const char* tag = "Ground") {
+    GameObject* g = e.createObject("Ground");
+    g->setTag(tag);
+    g->setPosition({x, -0.5f, 0});
+    e.addComponent<BoxCollider2D>(*g);
+    // Box size comes from data; in code the default 1x1 box is stretched by the scale.
+    g->setLocalScale({width, 1, 1});
+    return g;
+}
+
+GameObject* fallingBox(Engine& e, std::vector<std::string>& log, float y) {
+    GameObject* o = e.createObject("Box");
+    o->setPosition({0, y, 0});
+    auto* rec = e.addComponent<Recorder>(*o);
+    rec->out = &log;
+    e.addComponent<Rigidbody2D>(*o);
+    e.addComponent<BoxCollider2D>(*o);
+    return o;
+}
+
+} // namespace
+
+TEST(Frame, HooksRunInTheFrameOrder) {
+    test::TestEngine t;
+    std::vector<std::string> log;
+    ground(t.engine, 0, 10);
+    // Resting on the ground from the start, so the first physics step reports the contact.
+    fallingBox(t.engine, log, 0.5f);
+    t.run(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"collision", "start", "update", "coroutine", "lateUpdate"}));
+    log.clear();
+    t.run(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"update", "lateUpdate"}));
+}
+
+TEST(Frame, DestroyAskedInAContactHappensAtTheEndOfTheFrame) {
+    test::TestEngine t;
+    std::vector<std::string> log;
+    ground(t.engine, 0, 10);
+    GameObject* box = fallingBox(t.engine, log, 0.5f);
+    auto* rec = box->getComponent<Recorder>();
+    rec->destroySelfOnContact = true;
+    ObjectRef handle = box->ref();
+    t.run(1);
+    EXPECT_TRUE(rec->aliveDuringUpdate) << "the object must live until the end of the frame";
+    EXPECT_FALSE(handle) << "a handle to a destroyed object tests empty";
+    EXPECT_EQ(t.engine.find("Box"), nullptr);
+}
+
+TEST(Frame, HandlesToDestroyedObjectsAndTheirComponentsTestEmpty) {
+    test::TestEngine t;
+    GameObject* parent = t.engine.createObject("Parent");
+    GameObject* child = t.engine.createObject("Child", parent);
+    auto* body = t.engine.addComponent<Rigidbody2D>(*child);
+    Ref<Rigidbody2D> bodyRef(body);
+    ObjectRef childRef = child->ref();
+    t.engine.destroy(parent->ref());
+    t.engine.destroy(parent->ref());  // twice is harmless
+    EXPECT_TRUE(childRef);
+    t.run(1);
+    EXPECT_FALSE(childRef) << "children go with their parent";
+    EXPECT_FALSE(bodyRef);
+    t.engine.destroy(childRef);  // destroying a destroyed object does nothing
+    t.run(1);
+    // A slot reused by a new object does not revive old handles.
+    GameObject* fresh = t.engine.createObject("Fresh");
+    EXPECT_FALSE(childRef);
+    EXPECT_TRUE(fresh->ref());
+}
+
+namespace {
+struct Waiter : Component {
+    float seconds = 1;
+    bool done = false;
+    void start() override { startCoroutine(wait()); }
+    Coroutine wait() {
+        co_await WaitForSeconds(seconds);
+        done = true;
+    }
+};
+
+int framesUntilDone(test::TestEngine& t, Waiter& w, int limit) {
+    for (int i = 1; i <= limit; ++i) {
+        t.run(1);
+        if (w.done) return i;
+    }
+    return -1;
+}
+} // namespace
+
+TEST(Coroutine, WaitsCountGameSeconds) {
+    struct Case {
+        float timeScale;
+        int frames;  // at 1/30 s a frame
+    } cases[] = {{1, 30}, {2, 15}, {0.5f, 60}};
+    for (const Case& c : cases) {
+        test::TestEngine t;
+        t.engine.time().setTimeScale(c.timeScale);
+        auto* w = t.engine.addComponent<Waiter>(*t.engine.createObject("W"));
+        // The wait starts in the first frame's start(); it ends in the frame whose game time
+        // reaches one second after that.
+        EXPECT_EQ(framesUntilDone(t, *w, 200), c.frames + 1) << "time scale " << c.timeScale;
+    }
+}
+
+TEST(Coroutine, AWaitNeverEndsAtTimeScaleZeroAndStopsWithItsObject) {
+    test::TestEngine t;
+    t.engine.time().setTimeScale(0);
+    GameObject* o = t.engine.createObject("W");
+    auto* w = t.engine.addComponent<Waiter>(*o);
+    w->seconds = 0.1f;
+    EXPECT_EQ(framesUntilDone(t, *w, 300), -1);
+    t.engine.time().setTimeScale(1);
+    t.engine.destroy(o->ref());
+    t.run(10);  // the routine went with its object; resuming it would touch freed memory
+}
+
+TEST(Time, AStalledFrameIsCapped) {
+    Time time;
+    time.setTimeScale(2);
+    time.beginFrame(5.0);
+    EXPECT_FLOAT_EQ(time.unscaledDeltaTime(), Time::kMaximumDeltaTime);
+    EXPECT_FLOAT_EQ(time.deltaTime(), 2 * Time::kMaximumDeltaTime);
+}
+
+TEST(Input, LevelsAndEdgesComeFromOneSamplePerFrame) {
+    test::TestEngine t;
+    struct Step {
+        bool finger, mouse;
+        bool touching, down, up;
+    } steps[] = {
+        {false, false, false, false, false}, {true, false, true, true, false}, {true, true, true, false, false},
+        {false, true, true, false, false},   {false, false, false, false, true},
+    };
+    for (const Step& s : steps) {
+        t.backend.setFinger(s.finger);
+        t.backend.setMouse(s.mouse);
+        t.run(1);
+        EXPECT_EQ(t.engine.input().touching(), s.touching);
+        EXPECT_EQ(t.engine.input().touchDown(), s.down);
+        EXPECT_EQ(t.engine.input().touchUp(), s.up);
+    }
+}

@@ -1,0 +1,254 @@
+// The Box2D bridge: contact normals, resting bodies, seams, triggers and one-way platforms.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/data/Fields.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "tests/support/TestEngine.h"
+
+using namespace eng;
+
+namespace {
+
+struct Watch : Component {
+    struct Seen {
+        std::string what, tag;
+        Vec2 normal;
+    };
+    std::vector<Seen> seen;
+    void onCollisionEnter(const Contact& c) override {
+        seen.push_back({"enter", c.otherTag, c.pointCount ? c.points[0].normal : Vec2{}});
+    }
+    void onCollisionExit(const Contact& c) override { seen.push_back({"exit", c.otherTag, {}}); }
+    void onTriggerEnter(const Contact& c) override { seen.push_back({"trigger-enter", c.otherTag, {}}); }
+    void onTriggerExit(const Contact& c) override { seen.push_back({"trigger-exit", c.otherTag, {}}); }
+    int count(const std::string& what) const {
+        int n = 0;
+        for (const Seen& s : seen) n += s.what == what;
+        return n;
+    }
+};
+
+// A static floor piece from `left` to `right` whose top is at `top`.
+GameObject* floorPiece(Engine& e, float left, float right, const char* tag = "Ground", float top = 0) {
+    GameObject* g = e.createObject("Floor");
+    g->setTag(tag);
+    g->setLocalScale({right - left, 1, 1});
+    g->setPosition({(left + right) / 2, top - 0.5f, 0});
+    e.addComponent<BoxCollider2D>(*g);
+    return g;
+}
+
+struct Runner {
+    GameObject* object;
+    Rigidbody2D* body;
+    Watch* watch;
+};
+
+// A body shaped like the character: a capsule 0.7 x 1, gravity scale 9, no rotation.
+Runner runner(Engine& e, float x, float y, bool capsule = true) {
+    GameObject* o = e.createObject("Runner");
+    o->setTag("Player_Pawn");
+    o->setPosition({x, y, 0});
+    auto* w = e.addComponent<Watch>(*o);
+    auto* rb = e.addComponent<Rigidbody2D>(*o);
+    rb->setGravityScale(9);
+    rb->setFixedRotation(true);
+    if (capsule) {
+        o->setLocalScale({0.7f, 1, 1});
+        e.addComponent<CapsuleCollider2D>(*o);
+    } else {
+        o->setLocalScale({0.7f, 1, 1});
+        e.addComponent<BoxCollider2D>(*o);
+    }
+    return {o, rb, w};
+}
+
+// Moves the runner right by `speed` per second each frame, as the runner's controller does,
+// and calls `check` after every frame.
+template <class Check>
+void runAlong(test::TestEngine& t, Runner& r, float speed, int frames, Check check) {
+    for (int i = 0; i < frames; ++i) {
+        t.run(1);
+        Vec3 p = r.object->position();
+        r.object->setPosition({p.x + speed * t.engine.time().deltaTime(), p.y, 0});
+        check(i);
+    }
+}
+
+} // namespace
+
+TEST(Physics, ContactNormalsPointFromTheOtherObjectTowardsThisOne) {
+    test::TestEngine t;
+    GameObject* floor = floorPiece(t.engine, -5, 5);
+    auto* floorWatch = t.engine.addComponent<Watch>(*floor);
+    Runner r = runner(t.engine, 0, 2, false);
+    t.run(30);
+    ASSERT_EQ(r.watch->count("enter"), 1);
+    EXPECT_NEAR(r.watch->seen[0].normal.y, 1, 1e-5);
+    EXPECT_NEAR(r.watch->seen[0].normal.x, 0, 1e-5);
+    EXPECT_EQ(r.watch->seen[0].tag, "Ground");
+    ASSERT_EQ(floorWatch->count("enter"), 1);
+    EXPECT_NEAR(floorWatch->seen[0].normal.y, -1, 1e-5);
+    EXPECT_EQ(floorWatch->seen[0].tag, "Player_Pawn");
+}
+
+TEST(Physics, ARestingBodyReadsExactlyZeroVerticalVelocity) {
+    test::TestEngine t;
+    floorPiece(t.engine, -50, 50);
+    Runner r = runner(t.engine, 0, 0.5f);
+    t.run(5);
+    for (int i = 0; i < 300; ++i) {
+        t.run(1);
+        ASSERT_EQ(r.body->velocity().y, 0.0f) << "frame " << i;
+    }
+}
+
+// Seams between floor pieces: the same tag (merged into one run) and different tags (two
+// separate fixtures). At every phase of the crossing the runner keeps an exact resting
+// velocity and never touches anything from the side.
+TEST(Physics, RunningAcrossSeamsStaysLevelAndNeverHitsASide) {
+    struct Case {
+        const char* secondTag;
+        bool capsule;
+    } cases[] = {{"Ground", true}, {"Ground", false}, {"Platform", true}};
+    for (const Case& c : cases) {
+        for (int phase = 0; phase < 12; ++phase) {
+            test::TestEngine t;
+            float seam = 10 + phase * 0.029f;
+            floorPiece(t.engine, -20, seam);
+            floorPiece(t.engine, seam, seam + 5, c.secondTag);
+            floorPiece(t.engine, seam + 5, seam + 30);
+            Runner r = runner(t.engine, 0, 0.5f, c.capsule);
+            t.run(3);
+            runAlong(t, r, 10, 120, [&](int frame) {
+                ASSERT_EQ(r.body->velocity().y, 0.0f)
+                    << c.secondTag << " phase " << phase << " frame " << frame << " x " << r.object->position().x;
+            });
+            for (const Watch::Seen& s : r.watch->seen)
+                EXPECT_LT(std::fabs(s.normal.x), 0.6f) << c.secondTag << " phase " << phase;
+            if (std::string(c.secondTag) == "Ground") {
+                // One run of floor: one contact from start to end.
+                EXPECT_EQ(r.watch->count("enter"), 1) << "phase " << phase;
+                EXPECT_EQ(r.watch->count("exit"), 0) << "phase " << phase;
+            }
+        }
+    }
+}
+
+TEST(Physics, RunningIntoAWallGivesANormalAgainstTheRunningDirection) {
+    test::TestEngine t;
+    floorPiece(t.engine, -20, 20);
+    GameObject* wall = t.engine.createObject("Wall");
+    wall->setLocalScale({2, 4, 1});
+    wall->setPosition({5, 2, 0});
+    t.engine.addComponent<BoxCollider2D>(*wall);
+    Runner r = runner(t.engine, 0, 0.5f);
+    t.run(3);
+    runAlong(t, r, 10, 30, [](int) {});
+    bool hit = false;
+    for (const Watch::Seen& s : r.watch->seen) hit = hit || (s.what == "enter" && s.normal.x < -0.6f);
+    EXPECT_TRUE(hit);
+}
+
+TEST(Physics, LosingAFloorPieceBehindKeepsTheContactAhead) {
+    test::TestEngine t;
+    GameObject* behind = floorPiece(t.engine, -20, 5);
+    floorPiece(t.engine, 5, 60);
+    Runner r = runner(t.engine, 0, 0.5f);
+    t.run(3);
+    runAlong(t, r, 10, 30, [](int) {});  // now well past x = 5
+    t.engine.destroy(behind->ref());
+    runAlong(t, r, 10, 30, [&](int frame) { ASSERT_EQ(r.body->velocity().y, 0.0f) << frame; });
+    EXPECT_EQ(r.watch->count("exit"), 0);
+    EXPECT_EQ(r.watch->count("enter"), 1);
+}
+
+TEST(Physics, MovingTheWholeWorldKeepsFloorsMergedAndTheRunnerResting) {
+    test::TestEngine t;
+    std::vector<GameObject*> floors{floorPiece(t.engine, -20, 5), floorPiece(t.engine, 5, 60)};
+    Runner r = runner(t.engine, 0, 0.5f);
+    t.run(10);
+    // A floating-origin shift: every root object moves left by the same amount.
+    for (GameObject* o : t.engine.roots()) {
+        Vec3 p = o->position();
+        o->setPosition({p.x - 3, p.y, 0});
+    }
+    runAlong(t, r, 10, 60, [&](int frame) { ASSERT_EQ(r.body->velocity().y, 0.0f) << frame; });
+    EXPECT_EQ(r.watch->count("exit"), 0);
+}
+
+TEST(Physics, DestroyingAColliderReportsTheOverlapsEnd) {
+    test::TestEngine t;
+    GameObject* zone = t.engine.createObject("Zone");
+    zone->setLocalScale({4, 4, 1});
+    auto* zoneWatch = t.engine.addComponent<Watch>(*zone);
+    auto* box = t.engine.addComponent<BoxCollider2D>(*zone);
+    // Triggers are set from data; this reads "isTrigger" through the same binding.
+    struct Ctx : LoadContext {
+        GameObject* object(const std::string&) override { return nullptr; }
+        Resources& resources() override { throw DataError("none"); }
+        const Template* templateNamed(const std::string&) override { return nullptr; }
+    } ctx;
+    nlohmann::json trigger = {{"isTrigger", true}};
+    Fields f(trigger, ctx);
+    box->setEnabled(false);
+    box->describe(f);
+    box->setEnabled(true);
+    floorPiece(t.engine, -20, 20, "Ground", -3);
+    Runner r = runner(t.engine, 0, 0, false);
+    r.body->setGravityScale(0);
+    t.run(2);
+    EXPECT_EQ(zoneWatch->count("trigger-enter"), 1);
+    EXPECT_EQ(r.watch->count("trigger-enter"), 1);
+    t.engine.destroy(r.object->ref());
+    t.run(1);
+    EXPECT_EQ(zoneWatch->count("trigger-exit"), 1) << "the end of an overlap is reported when a collider goes";
+}
+
+namespace {
+GameObject* oneWayPlatform(test::TestEngine& t, float y, PlatformEffector2D*& effector) {
+    GameObject* p = t.engine.createObject("Platform");
+    p->setTag("Platform");
+    p->setLocalScale({4, 0.3f, 1});
+    p->setPosition({0, y, 0});
+    effector = t.engine.addComponent<PlatformEffector2D>(*p);
+    t.engine.addComponent<BoxCollider2D>(*p);
+    return p;
+}
+} // namespace
+
+TEST(Physics, OneWayPlatformsHoldFromAboveAndLetThroughFromBelow) {
+    {
+        test::TestEngine t;
+        PlatformEffector2D* effector;
+        oneWayPlatform(t, 0, effector);
+        Runner r = runner(t.engine, 0, 2);
+        t.run(40);
+        EXPECT_NEAR(r.object->position().y, 0.15f + 0.5f, 0.05f) << "lands on top";
+        EXPECT_EQ(r.watch->count("enter"), 1);
+        // Turned upside down, the platform lets the resting body fall through.
+        effector->rotationalOffset = 180;
+        t.run(20);
+        EXPECT_LT(r.object->position().y, -1);
+        effector->rotationalOffset = 0;
+        t.run(5);
+        EXPECT_LT(r.object->position().y, -1.5f) << "a body that began passing keeps passing";
+    }
+    {
+        test::TestEngine t;
+        PlatformEffector2D* effector;
+        oneWayPlatform(t, 2, effector);
+        Runner r = runner(t.engine, 0, 0);
+        r.body->setVelocity({0, 25});
+        t.run(8);
+        EXPECT_GT(r.object->position().y, 2.2f) << "rises through from below";
+        EXPECT_EQ(r.watch->count("enter"), 0) << "passing through is no contact";
+    }
+}
