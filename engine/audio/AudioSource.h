@@ -34,6 +34,8 @@ public:
     void stop();
     // Its voice is still sounding (a clip that is not looped ends by itself).
     bool isPlaying() const;
+    // The backend voice of the latest play(); 0 before it and after stop().
+    uint64_t voice() const { return voice_; }
 
     const AudioClip* clip() const { return clip_; }
     void setClip(const AudioClip* clip) { clip_ = clip; }

@@ -4,6 +4,12 @@
 // object is destroyed skips that call. Pointer presses (UiSystem.h) and scripted clicks both
 // end in click().
 //
+// Which button a press is on: the last drawn object under the point that has a visible Image
+// (alpha above 0) or a Button takes it, and the nearest Button at or above that object gets it.
+// So a panel drawn over a button shields it, an icon inside a button presses the button, a
+// faded-out overlay does not block, and labels never take a press. A release clicks only if
+// it lands on the button its press went to.
+//
 // Data:
 //   "interactable" (bool, default true)
 //   "onClick"      a list of {"target": "Path/To/Object", "method": "ComponentType.MethodName"};
