@@ -55,22 +55,14 @@ ParseResult parseCommandLine(const std::vector<std::string>& args, Options& o, s
             o.logFile = true;
         } else if (a == "--verbose") {
             o.verbose = true;
-        } else if (a == "--frames") {
+        } else if (a == "--frames" || a == "--seed") {
             uint64_t n;
             if (!value(v)) return ParseResult::Error;
             if (!parseCount(v, n)) {
-                error = "--frames needs a whole number of frames, not \"" + v + "\"";
+                error = a + " needs a whole number, not \"" + v + "\"";
                 return ParseResult::Error;
             }
-            o.frames = n;
-        } else if (a == "--seed") {
-            uint64_t n;
-            if (!value(v)) return ParseResult::Error;
-            if (!parseCount(v, n)) {
-                error = "--seed needs a whole number, not \"" + v + "\"";
-                return ParseResult::Error;
-            }
-            o.seed = n;
+            (a == "--frames" ? o.frames : o.seed) = n;
         } else if (a == "--dt") {
             if (!value(v)) return ParseResult::Error;
             char* end = nullptr;

@@ -46,6 +46,16 @@ void PlayerController::speedLabelAndTimeScale() {
     time().setTimeScale(S_Instance::StockedTimeScale);
 }
 
+void PlayerController::uprightPose(float gravityScale) {
+    rb = gameObject().getComponent<eng::Rigidbody2D>();
+    eng::Vec3 s = gameObject().localScale();
+    gameObject().setLocalScale({s.x, 20, 0});
+    if (Glider_ref) Glider_ref->setColor({1, 1, 1, 0});
+    setSprite(Floor_Sprite);
+    rb->setGravityScale(gravityScale);
+    setVerticalVelocity(0);
+}
+
 void PlayerController::hatChoice() {
     bool ranked = S_Instance::promod ? S_Instance::GetUserRankProMode(false) : S_Instance::GetUserRankNormalMode(false);
     eng::GameObject* hat = Hat_ref.get();

@@ -53,6 +53,9 @@ protected:
     bool touching() const;
     // PlayerSpeed 10, UI_Pause_ref and AirTimeText from "UI_HUD", the run's time scale.
     void speedLabelAndTimeScale();
+    // Looks the body up again and stands the character upright on its floor sprite, glider
+    // hidden, not moving vertically, with this gravity scale.
+    void uprightPose(float gravityScale);
     void hatChoice();
     bool canBlastBarrel() const;
     // Both return whether the component was there to act on.

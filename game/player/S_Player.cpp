@@ -10,6 +10,7 @@ namespace {
 bool standsOn(const std::string& tag) { return tag == "Ground" || tag == "Baril" || tag == "Platform"; }
 constexpr eng::Color kHidden{1, 1, 1, 0};
 constexpr eng::Color kShown{1, 1, 1, 1};
+
 } // namespace
 
 S_Player::S_Player() : PlayerController(S_Instance::N_AirSprite, S_Instance::N_FloorSprite) {}
@@ -21,26 +22,14 @@ void S_Player::describe(eng::Fields& f) {
 }
 
 void S_Player::start() {
-    rb = gameObject().getComponent<eng::Rigidbody2D>();
+    uprightPose(9);
     speedLabelAndTimeScale();
-    eng::Vec3 s = gameObject().localScale();
-    gameObject().setLocalScale({s.x, 20, 0});
-    if (Glider_ref) Glider_ref->setColor(kHidden);
-    setSprite(Floor_Sprite);
-    rb->setGravityScale(9);
-    setVerticalVelocity(0);
 }
 
 void S_Player::update() {
     if (!isEnabled) return;
     if (!doOnce) {
-        rb = gameObject().getComponent<eng::Rigidbody2D>();
-        eng::Vec3 s = gameObject().localScale();
-        gameObject().setLocalScale({s.x, 20, 0});
-        if (Glider_ref) Glider_ref->setColor(kHidden);
-        setSprite(Floor_Sprite);
-        rb->setGravityScale(9);
-        setVerticalVelocity(0);
+        uprightPose(9);
         doOnce = true;
         log().info(S_Instance::GetUserRankProMode(false) ? "True" : "False");
         hatChoice();
