@@ -252,3 +252,22 @@ TEST(Physics, OneWayPlatformsHoldFromAboveAndLetThroughFromBelow) {
         EXPECT_EQ(r.watch->count("enter"), 0) << "passing through is no contact";
     }
 }
+
+TEST(Physics, DisablingAColliderEndsItsContactsAndEnablingItBringsThemBack) {
+    test::TestEngine t;
+    GameObject* floor = floorPiece(t.engine, -5, 5);
+    auto* box = floor->getComponent<BoxCollider2D>();
+    Runner r = runner(t.engine, 0, 0.5f);
+    t.run(3);
+    ASSERT_EQ(r.watch->count("enter"), 1);
+    box->setEnabled(false);
+    t.run(10);
+    EXPECT_EQ(r.watch->count("exit"), 1);
+    EXPECT_LT(r.object->position().y, 0) << "nothing holds the body up any more";
+    // Back on: the body, now inside the floor's box, is pushed out and touches it again.
+    r.body->setVelocity({0, 0});
+    r.object->setPosition({0, 0.5f, 0});
+    box->setEnabled(true);
+    t.run(3);
+    EXPECT_EQ(r.watch->count("enter"), 2);
+}
