@@ -1,0 +1,154 @@
+// The tavrune program itself, run as a user or a bot would: headless runs with scripted input,
+// the state dump, bad options and the help text.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/TestEngine.h"
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+std::string quoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// Runs the program with these arguments and its own data directory inside `dir`; its output
+// goes to files there, so stdout and stderr are kept apart.
+Outcome runTavrune(const test::TempDir& dir, const std::vector<std::string>& args) {
+    std::string command = quoted(TAVRUNE_BINARY);
+    for (const std::string& a : args) command += " " + quoted(a);
+    command += " --data-dir " + quoted((dir.path() / "data").string());
+    command += " </dev/null >" + quoted((dir.path() / "stdout").string());
+    command += " 2>" + quoted((dir.path() / "stderr").string());
+    int status = std::system(command.c_str());
+    Outcome o;
+    o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    o.out = readFile(dir.path() / "stdout");
+    o.err = readFile(dir.path() / "stderr");
+    return o;
+}
+
+// A headless run of `frames` frames with this input script, seed 7, dumping its state.
+Outcome scriptedRun(const std::string& script, int frames) {
+    test::TempDir dir;
+    writeFile(dir.path() / "input.txt", script);
+    return runTavrune(dir, {"--headless", "--frames", std::to_string(frames), "--seed", "7", "--input",
+                            (dir.path() / "input.txt").string(), "--dump-state"});
+}
+
+// Jumps just before the gap and glides over the pit, on to the spikes.
+const char* const kGlideScript = "# glide over the pit\n80 down\n110 up\n";
+
+TEST(Cli, AHeadlessScriptedRunDumpsTheSameStateEveryTime) {
+    Outcome first = scriptedRun(kGlideScript, 150);
+    Outcome second = scriptedRun(kGlideScript, 150);
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    ASSERT_FALSE(first.out.empty());
+    EXPECT_EQ(first.out, second.out);
+
+    nlohmann::json dump = nlohmann::json::parse(first.out);
+    EXPECT_EQ(dump["scene"], "Scene_N");
+    EXPECT_EQ(dump["frames"], 150);
+    EXPECT_GT(dump["character"]["position"][0].get<double>(), 36.0);  // past the pit
+
+    Outcome tap = scriptedRun("10 down\n12 up\n", 150);
+    ASSERT_EQ(tap.exitCode, 0) << tap.err;
+    EXPECT_NE(tap.out, first.out);
+}
+
+struct BadCase {
+    const char* name;
+    std::vector<std::string> args;  // "@INPUT" is the input file, "@MISSING" a file that is not there
+    const char* input;              // the input file's text, when there is one
+    const char* mentions;           // the error line names this
+};
+
+const BadCase kBadCases[] = {
+    {"an unknown option", {"--fly"}, nullptr, "--fly"},
+    {"frames not a number", {"--headless", "--frames", "abc"}, nullptr, "abc"},
+    {"frames without a value", {"--headless", "--frames"}, nullptr, "--frames"},
+    {"a frame time of 0", {"--headless", "--frames", "5", "--dt", "0"}, nullptr, "--dt"},
+    {"a frame time of 2", {"--headless", "--frames", "5", "--dt", "2"}, nullptr, "--dt"},
+    {"headless without frames", {"--headless"}, nullptr, "--frames"},
+    {"input in a window", {"--input", "@INPUT"}, "3 down\n", "--input"},
+    {"a missing input file", {"--headless", "--frames", "5", "--input", "@MISSING"}, nullptr, "missing.txt"},
+    {"a bad line in the input", {"--headless", "--frames", "5", "--input", "@INPUT"}, "3 down\n4 jump\n", ":2: "},
+};
+
+TEST(Cli, BadOptionsExitWithTwoAndOneLineOnStderr) {
+    for (const BadCase& c : kBadCases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const auto input = dir.path() / "input.txt";
+        if (c.input) writeFile(input, c.input);
+        std::vector<std::string> args;
+        for (const std::string& a : c.args)
+            args.push_back(a == "@INPUT" ? input.string() : a == "@MISSING" ? (dir.path() / "missing.txt").string() : a);
+
+        Outcome o = runTavrune(dir, args);
+
+        EXPECT_EQ(o.exitCode, 2);
+        ASSERT_FALSE(o.err.empty());
+        EXPECT_EQ(o.err.find('\n'), o.err.size() - 1) << o.err;
+        EXPECT_NE(o.err.find(c.mentions), std::string::npos) << o.err;
+        EXPECT_EQ(o.out, "");
+    }
+}
+
+TEST(Cli, HelpExitsZeroAndNamesEveryOption) {
+    test::TempDir dir;
+    Outcome o = runTavrune(dir, {"--help"});
+    EXPECT_EQ(o.exitCode, 0);
+    EXPECT_EQ(o.err, "");
+    for (const char* option : {"--headless", "--frames", "--dt", "--scene", "--seed", "--data-dir", "--input",
+                               "--dump-state", "--log", "--verbose", "--help"})
+        EXPECT_NE(o.out.find(option), std::string::npos) << option;
+}
+
+// With no touch the character falls into the pit at about frame 96; the last frame (119)
+// clicks the run-over screen's button, whose new run is loaded at the end of that frame.
+TEST(Cli, AScriptedClickReachesTheRetryButton) {
+    Outcome dead = scriptedRun("", 120);
+    ASSERT_EQ(dead.exitCode, 0) << dead.err;
+    nlohmann::json before = nlohmann::json::parse(dead.out);
+    EXPECT_EQ(before["PlayerSpeed"], 0.0);
+    EXPECT_GT(before["Score"].get<int>(), 0);
+    EXPECT_EQ(before["numParties"], 0);
+
+    Outcome retried = scriptedRun("119 click RetryButton\n", 120);
+    ASSERT_EQ(retried.exitCode, 0) << retried.err;
+    nlohmann::json after = nlohmann::json::parse(retried.out);
+    EXPECT_EQ(after["Score"], 0);
+    EXPECT_EQ(after["numParties"], 1);
+    EXPECT_EQ(after["PlayerSpeed"], 10.0);
+    EXPECT_EQ(after["timeScale"], 1.0);
+    EXPECT_EQ(after["scene"], "Scene_N");
+    EXPECT_EQ(after["character"]["position"][0], 0.0);
+}
+
+} // namespace

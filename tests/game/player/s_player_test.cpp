@@ -1,0 +1,590 @@
+// The normal-mode runner on the real Scene_N course: standing still and jumping, hopping
+// while held, the glide, scoring, the drift guard, deaths and their revive screens, the hat,
+// a disabled controller, the mega jump and the rank log line.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/data/Resources.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Text.h"
+#include "game/GameTypes.h"
+#include "game/player/S_Player.h"
+#include "game/state/S_Instance.h"
+#include "tests/support/TestEngine.h"
+
+namespace {
+
+constexpr float kJumpSpeed = 20;  // P_Player's jumpSpeed, with a mass of 1
+
+// Sees every contact the character begins, as the controller does.
+struct ContactLog : eng::Component {
+    struct Seen {
+        std::string other, tag;
+        eng::Vec2 normal;
+    };
+    std::vector<Seen> begun;
+    void onCollisionEnter(const eng::Contact& c) override {
+        eng::GameObject* o = c.other.get();
+        begun.push_back({o ? o->name() : "", c.otherTag, c.pointCount ? c.points[0].normal : eng::Vec2{}});
+    }
+};
+
+// Scene_N loaded on a fresh headless engine; the character's parts at hand. Nothing has run
+// yet: the first frame runs the controller's start and its first update.
+struct Course {
+    explicit Course(double dt = 1.0 / 30.0) : t(test::gameData(), dt) {
+        registerGameTypes(t.engine);
+        resolveStartingSkin(t.engine);
+        loaded = t.engine.loadSceneNow("Scene_N");
+        player = t.engine.find("P_Player");
+        if (!player) return;
+        rb = player->getComponent<eng::Rigidbody2D>();
+        controller = player->getComponent<S_Player>();
+        contacts = t.engine.addComponent<ContactLog>(*player);
+        glider = player->findChild("Glider")->getComponent<eng::SpriteRenderer>();
+    }
+
+    float vy() const { return rb->velocity().y; }
+    float vx() const { return rb->velocity().x; }
+    float x() const { return player->position().x; }
+    void frames(int n) { t.run(n); }
+    void finger(bool down) { t.backend.setFinger(down); }
+    void moveTo(float x, float y) { player->setPosition({x, y, 0}); }
+    eng::Text* airTimeLabel() const {
+        eng::GameObject* hud = t.engine.find("UI_HUD");
+        eng::GameObject* label = hud && hud->child(0) ? hud->child(0)->child(4) : nullptr;
+        return label ? label->getComponent<eng::Text>() : nullptr;
+    }
+    bool died() const { return S_Instance::PlayerSpeed == 0; }
+    // Holds the run's time scale at 1, so each frame lasts exactly the backend's frame time.
+    void pinTimeScale() {
+        S_Instance::StockedTimeScale = 1;
+        t.engine.time().setTimeScale(1);
+    }
+
+    test::TestEngine t;
+    std::string loaded;
+    eng::GameObject* player = nullptr;
+    eng::Rigidbody2D* rb = nullptr;
+    S_Player* controller = nullptr;
+    ContactLog* contacts = nullptr;
+    eng::SpriteRenderer* glider = nullptr;
+};
+
+#define ASSERT_LOADED(run)                        \
+    ASSERT_EQ((run).loaded, "");                  \
+    ASSERT_NE((run).player, nullptr);             \
+    ASSERT_NE((run).controller, nullptr);         \
+    ASSERT_NE((run).glider, nullptr)
+
+// The flat stretch: Ground_Start and Ground_Run meet at x = 12 and the pit begins at 29.
+constexpr int kFlatFrames = 84;
+
+TEST(S_Player, StandingOnTheFlatReadsExactlyTheFallingThresholdEveryFrame) {
+    S_Instance::Reset();
+    Course r;
+    ASSERT_LOADED(r);
+    ASSERT_EQ(r.controller->FallingThreshold, 0.0f);
+    bool crossedSeam = false;
+    for (int frame = 0; frame < kFlatFrames; ++frame) {
+        SCOPED_TRACE(testing::Message() << "frame " << frame << " at x " << r.x());
+        r.frames(1);
+        ASSERT_EQ(r.vy(), r.controller->FallingThreshold);
+        ASSERT_EQ(S_Instance::PlayerSpeed, 10.0f);
+        ASSERT_EQ(r.t.engine.find("UI_Revive"), nullptr);
+        crossedSeam = crossedSeam || r.x() > 12.5f;
+    }
+    EXPECT_TRUE(crossedSeam);
+    EXPECT_LT(r.x(), 28.5f);
+    EXPECT_EQ(r.controller->groundState(), "Ground");
+    for (const ContactLog::Seen& s : r.contacts->begun) {
+        SCOPED_TRACE(s.other);
+        EXPECT_EQ(s.tag, "Ground");
+        EXPECT_GT(s.normal.y, 0.7f);
+    }
+}
+
+TEST(S_Player, ATapInAnyFrameOfTheFlatRunJumps) {
+    for (int k = 0; k < kFlatFrames; ++k) {
+        SCOPED_TRACE(testing::Message() << "tap after " << k << " frames");
+        S_Instance::Reset();
+        Course r;
+        ASSERT_LOADED(r);
+        r.frames(k);
+        ASSERT_FALSE(r.controller->isJumping);
+        r.finger(true);
+        r.frames(1);
+        EXPECT_EQ(r.vy(), kJumpSpeed);
+        EXPECT_TRUE(r.controller->isJumping);
+        EXPECT_EQ(r.controller->spriteRenderer->sprite(), S_Instance::N_AirSprite);
+    }
+}
+
+TEST(S_Player, HoldingTheFingerHopsAgainAsSoonAsItLands) {
+    S_Instance::Reset();
+    Course r;
+    ASSERT_LOADED(r);
+    r.finger(true);
+    int jumps = 0;
+    for (int frame = 0; frame < kFlatFrames; ++frame) {
+        SCOPED_TRACE(testing::Message() << "frame " << frame);
+        const size_t contactsBefore = r.contacts->begun.size();
+        r.frames(1);
+        // Every landing on the ground is answered by a jump in the same frame.
+        if (r.contacts->begun.size() > contactsBefore) {
+            EXPECT_EQ(r.vy(), kJumpSpeed);
+        }
+        if (r.vy() == kJumpSpeed) ++jumps;
+        EXPECT_TRUE(r.controller->isJumping);
+    }
+    EXPECT_GE(jumps, 3);
+    EXPECT_FALSE(r.died());
+}
+
+struct ThresholdCase {
+    const char* name;
+    float threshold;
+    float velocity;
+    bool jumps;
+};
+
+const ThresholdCase kThresholdCases[] = {
+    {"exactly the threshold", 0.0f, 0.0f, true},
+    {"a hair above", 0.0f, std::nextafter(0.0f, 1.0f), false},
+    {"a hair below", 0.0f, std::nextafter(0.0f, -1.0f), false},
+    {"a little above", 0.0f, 1e-4f, false},
+    {"a little below", 0.0f, -1e-4f, false},
+    {"another threshold, exactly", -2.0f, -2.0f, true},
+    {"another threshold, a hair above", -2.0f, std::nextafter(-2.0f, 0.0f), false},
+    {"another threshold, a hair below", -2.0f, std::nextafter(-2.0f, -3.0f), false},
+};
+
+// On the ground the engine settles a resting velocity to exactly 0, so the velocity is set in
+// the air instead: the character is lifted off the ground before its first frame (it has never
+// touched anything and is not jumping), and gravity is switched off for the tapped frame so the
+// physics step keeps the velocity exactly as set.
+TEST(S_Player, TapHandlingJumpsOnlyAtExactlyTheFallingThreshold) {
+    for (const ThresholdCase& c : kThresholdCases) {
+        SCOPED_TRACE(c.name);
+        S_Instance::Reset();
+        Course r;
+        ASSERT_LOADED(r);
+        r.moveTo(0, 4);
+        r.frames(1);
+        ASSERT_FALSE(r.controller->isJumping);
+        ASSERT_FALSE(r.controller->groundState().has_value());
+
+        r.controller->FallingThreshold = c.threshold;
+        r.rb->setGravityScale(0);
+        r.rb->setVelocity({0, c.velocity});
+        r.finger(true);
+        r.frames(1);
+
+        EXPECT_EQ(r.controller->isJumping, c.jumps);
+        if (c.jumps)
+            EXPECT_EQ(r.vy(), kJumpSpeed);
+        else
+            EXPECT_LE(r.vy(), std::fabs(c.velocity));
+    }
+}
+
+TEST(S_Player, WhileStoppedTouchesScoreAndTheLabelAreLeftAlone) {
+    S_Instance::Reset();
+    Course r;
+    ASSERT_LOADED(r);
+    r.frames(2);
+    eng::Text* label = r.airTimeLabel();
+    ASSERT_NE(label, nullptr);
+    S_Instance::PlayerSpeed = 0;
+    S_Instance::Score = 42;
+    label->setText("untouched");
+    const float x = r.x();
+    const float scale = r.t.engine.time().timeScale();
+
+    r.finger(true);
+    r.frames(10);
+
+    EXPECT_EQ(r.vy(), 0.0f);
+    EXPECT_FALSE(r.controller->isJumping);
+    EXPECT_EQ(S_Instance::Score, 42);
+    EXPECT_EQ(label->text(), "untouched");
+    EXPECT_EQ(r.x(), x);
+    EXPECT_EQ(r.t.engine.time().timeScale(), scale);
+}
+
+struct ScoreCase {
+    const char* name;
+    double dt;
+    bool promod;
+    float vx;
+    int perFrame;
+    const char* label;
+};
+
+// Points are frame time x 100 (x 200 in pro mode at 15 or more to the right), rounded per
+// frame with halves going to the even neighbour.
+const ScoreCase kScoreCases[] = {
+    {"normal, 1/30 s", 1.0 / 30.0, false, 0, 3, " "},
+    {"normal, moving right does not double", 1.0 / 30.0, false, 20, 3, " "},
+    {"pro, fast", 1.0 / 30.0, true, 20, 7, "Air Time Points x2"},
+    {"pro, exactly 15", 1.0 / 30.0, true, 15, 7, "Air Time Points x2"},
+    {"pro, just under 15", 1.0 / 30.0, true, 14.9f, 3, " "},
+    {"2.5 rounds down to 2", 0.025, false, 0, 2, " "},
+    {"3.5 rounds up to 4", 0.035, false, 0, 4, " "},
+};
+
+TEST(S_Player, AirTimeScoringPerFrame) {
+    for (const ScoreCase& c : kScoreCases) {
+        SCOPED_TRACE(c.name);
+        S_Instance::Reset();
+        S_Instance::promod = c.promod;
+        Course r(c.dt);
+        ASSERT_LOADED(r);
+        eng::Text* label = nullptr;
+        for (int frame = 0; frame < 10; ++frame) {
+            SCOPED_TRACE(testing::Message() << "frame " << frame);
+            r.pinTimeScale();
+            r.rb->setVelocity({c.vx, r.vy()});
+            const int before = S_Instance::Score;
+            r.frames(1);
+            EXPECT_EQ(S_Instance::Score - before, c.perFrame);
+            if (!label) label = r.airTimeLabel();
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->text(), c.label);
+        }
+    }
+}
+
+TEST(S_Player, TheSpeedRampLengthensFramesAndSoTheirPoints) {
+    S_Instance::Reset();
+    Course r(0.025);
+    ASSERT_LOADED(r);
+    r.frames(1);
+    // The first frame lasts exactly 0.025 s; the ramp then raises the scale above 1, so the
+    // second lasts a little longer and its 2.5... points round up.
+    EXPECT_EQ(S_Instance::Score, 2);
+    r.frames(1);
+    EXPECT_EQ(S_Instance::Score, 5);
+
+    S_Instance::Reset();
+    Course thirty;
+    ASSERT_LOADED(thirty);
+    thirty.frames(60);
+    EXPECT_EQ(S_Instance::Score, 180);
+}
+
+struct DriftCase {
+    bool promod;
+    float vx;
+    float kept;
+};
+
+const DriftCase kDriftCases[] = {
+    {false, 5, 0},
+    {false, -5, 0},
+    {true, 5, 5},
+    {true, -5, 0},
+};
+
+TEST(S_Player, DriftGuardCancelsSidewaysVelocityByMode) {
+    for (const DriftCase& c : kDriftCases) {
+        SCOPED_TRACE(testing::Message() << (c.promod ? "pro" : "normal") << " mode, vx " << c.vx);
+        S_Instance::Reset();
+        S_Instance::promod = c.promod;
+        Course r;
+        ASSERT_LOADED(r);
+        r.frames(1);
+        for (int frame = 0; frame < 5; ++frame) {
+            r.rb->setVelocity({c.vx, r.vy()});
+            r.frames(1);
+            EXPECT_EQ(r.vx(), c.kept);
+        }
+    }
+}
+
+enum class Cause { Spikes, Wall };
+
+struct DeathCase {
+    const char* name;
+    Cause cause;
+    bool promod;
+    bool adWatched;
+    const char* screen;
+};
+
+const DeathCase kDeathCases[] = {
+    {"spikes from above", Cause::Spikes, false, false, "UI_Revive"},
+    {"the wall head-on", Cause::Wall, false, false, "UI_Revive"},
+    {"spikes, ad already watched", Cause::Spikes, false, true, "UI_Revive_NoAd"},
+    {"spikes, pro mode", Cause::Spikes, true, false, "UI_Revive_promod"},
+    {"the wall, pro mode, ad watched", Cause::Wall, true, true, "UI_Revive_promod"},
+};
+
+TEST(S_Player, DeathStopsTheRunAndOpensTheRightReviveScreen) {
+    const char* screens[] = {"UI_Revive", "UI_Revive_NoAd", "UI_Revive_promod"};
+    for (const DeathCase& c : kDeathCases) {
+        SCOPED_TRACE(c.name);
+        S_Instance::Reset();
+        S_Instance::promod = c.promod;
+        S_Instance::adWatched = c.adWatched;
+        Course r;
+        ASSERT_LOADED(r);
+        if (c.cause == Cause::Spikes)
+            r.moveTo(42.2f, 1.6f);  // just above the spikes, which span x 42..44, top at 1
+        else
+            r.moveTo(84.0f, 0.505f);  // standing on Ground_End, 1.65 short of the wall at 86
+        int frame = 0;
+        while (!r.died() && frame < 30) {
+            r.frames(1);
+            ++frame;
+        }
+        ASSERT_TRUE(r.died()) << "still running after " << frame << " frames";
+
+        ASSERT_FALSE(r.contacts->begun.empty());
+        const ContactLog::Seen& fatal = r.contacts->begun.back();
+        if (c.cause == Cause::Spikes) {
+            EXPECT_EQ(fatal.other, "Spikes");
+            EXPECT_EQ(fatal.tag, "Deadly");
+            EXPECT_GT(fatal.normal.y, 0.7f);
+        } else {
+            EXPECT_EQ(fatal.other, "Wall");
+            EXPECT_LT(fatal.normal.x, -0.6f);
+        }
+        EXPECT_EQ(S_Instance::PlayerSpeed, 0.0f);
+        EXPECT_EQ(r.t.engine.time().timeScale(), 0.0f);
+        for (const char* screen : screens) {
+            SCOPED_TRACE(screen);
+            EXPECT_EQ(r.t.engine.find(screen) != nullptr, std::string(screen) == c.screen);
+        }
+    }
+}
+
+TEST(S_Player, RunningIntoTheSideOfAPlatformIsNotFatal) {
+    S_Instance::Reset();
+    Course r;
+    ASSERT_LOADED(r);
+    // A block 2 wide and 3 high standing on the ground from x 3 to 5, far too high to run over.
+    eng::GameObject* ledge = r.t.engine.createObject("Ledge");
+    ledge->setTag("Platform");
+    ledge->setLocalScale({2, 3, 1});
+    ledge->setPosition({4, 1.5f, 0});
+    r.t.engine.addComponent<eng::BoxCollider2D>(*ledge);
+
+    r.frames(30);
+
+    bool sideHit = false;
+    for (const ContactLog::Seen& s : r.contacts->begun)
+        sideHit = sideHit || (s.other == "Ledge" && s.normal.x < -0.6f);
+    EXPECT_TRUE(sideHit);
+    EXPECT_EQ(S_Instance::PlayerSpeed, 10.0f);
+    EXPECT_GT(r.t.engine.time().timeScale(), 0.0f);
+    EXPECT_EQ(r.t.engine.find("UI_Revive"), nullptr);
+}
+
+enum class HatShows { Nothing, Hat1, Hat2 };
+
+struct HatCase {
+    const char* name;
+    bool promod;
+    int bestScore;
+    int bestScorePro;
+    HatShows shows;
+};
+
+const HatCase kHatCases[] = {
+    {"normal, below rank", false, 99999, 0, HatShows::Nothing},
+    {"normal, pro rank only", false, 0, 100000, HatShows::Nothing},
+    {"normal, ranked", false, 100000, 0, HatShows::Hat2},
+    {"pro, below rank", true, 0, 99999, HatShows::Hat1},
+    {"pro, normal rank only", true, 100000, 0, HatShows::Hat1},
+    {"pro, ranked", true, 0, 100000, HatShows::Hat2},
+};
+
+TEST(S_Player, HatChoiceFollowsTheModeAndItsRank) {
+    for (const HatCase& c : kHatCases) {
+        SCOPED_TRACE(c.name);
+        S_Instance::Reset();
+        S_Instance::promod = c.promod;
+        S_Instance::bestScore = c.bestScore;
+        S_Instance::bestScorePro = c.bestScorePro;
+        Course r;
+        ASSERT_LOADED(r);
+        r.frames(1);
+        eng::GameObject* hat = r.player->findChild("Hat");
+        if (c.shows == HatShows::Nothing) {
+            EXPECT_EQ(hat, nullptr);
+            EXPECT_EQ(r.t.engine.find("Hat"), nullptr);
+            continue;
+        }
+        ASSERT_NE(hat, nullptr);
+        const char* path = c.shows == HatShows::Hat1 ? "Textures/Hats/Hat1" : "Textures/Hats/Hat2";
+        const eng::Sprite* expected = r.t.engine.resources().sprite(path);
+        ASSERT_NE(expected, nullptr);
+        EXPECT_EQ(hat->getComponent<eng::SpriteRenderer>()->sprite(), expected);
+    }
+}
+
+struct DisabledCase {
+    float stocked;
+    float timeScale;
+};
+
+const DisabledCase kDisabledCases[] = {{0.0f, 1.0f}, {0.5f, 1.0f}, {1.0f, 1.0f}, {1.7f, 1.7f}};
+
+TEST(S_Player, ADisabledControllerOnlyRunsItsStart) {
+    for (const DisabledCase& c : kDisabledCases) {
+        SCOPED_TRACE(testing::Message() << "StockedTimeScale " << c.stocked);
+        S_Instance::Reset();
+        S_Instance::PlayerSpeed = 0;
+        S_Instance::StockedTimeScale = c.stocked;
+        Course r;
+        ASSERT_LOADED(r);
+        r.controller->isEnabled = false;
+        r.finger(true);
+
+        r.frames(10);
+
+        EXPECT_EQ(S_Instance::PlayerSpeed, 10.0f);
+        EXPECT_EQ(S_Instance::StockedTimeScale, c.timeScale);
+        EXPECT_EQ(r.t.engine.time().timeScale(), c.timeScale);
+        EXPECT_EQ(r.x(), 0.0f);
+        EXPECT_EQ(S_Instance::Score, 0);
+        EXPECT_FALSE(r.controller->isJumping);
+        EXPECT_FALSE(r.controller->doOnce);
+        EXPECT_EQ(r.vy(), 0.0f);
+        EXPECT_EQ(r.rb->gravityScale(), 9.0f);
+        EXPECT_EQ(r.glider->color().a, 0.0f);
+        // Its hat choice is made in its first update, which a disabled controller never runs.
+        EXPECT_NE(r.player->findChild("Hat"), nullptr);
+    }
+}
+
+TEST(S_Player, MegaJumpLaunchesInTheAir) {
+    S_Instance::Reset();
+    Course r;
+    ASSERT_LOADED(r);
+    // Falling from above the ground: the first frame's update zeroes the velocity, the second
+    // frame's step makes it negative again.
+    r.moveTo(0, 4);
+    r.frames(2);
+    ASSERT_FALSE(r.controller->isJumping);
+    ASSERT_LT(r.vy(), 0.0f);
+
+    r.controller->MegaJump(1.5f);
+
+    EXPECT_EQ(r.vy(), kJumpSpeed * 1.5f);
+    EXPECT_TRUE(r.controller->isJumping);
+    EXPECT_EQ(r.rb->gravityScale(), 9.0f);
+    EXPECT_EQ(r.controller->spriteRenderer->sprite(), S_Instance::N_AirSprite);
+}
+
+// Holds the finger from the start and runs until the character glides.
+void holdUntilGliding(Course& r) {
+    r.finger(true);
+    for (int frame = 0; frame < 30 && !r.controller->Falling; ++frame) {
+        r.frames(1);
+        // Rising: no glider yet.
+        if (!r.controller->Falling) {
+            EXPECT_EQ(r.glider->color().a, 0.0f);
+            EXPECT_EQ(r.rb->gravityScale(), 9.0f);
+        }
+    }
+}
+
+TEST(S_Player, HoldingWhileSinkingGlidesAndLettingGoEndsIt) {
+    S_Instance::Reset();
+    Course r;
+    ASSERT_LOADED(r);
+    holdUntilGliding(r);
+    ASSERT_TRUE(r.controller->Falling);
+    EXPECT_EQ(r.controller->groundState(), "None");
+    EXPECT_EQ(r.glider->color().a, 1.0f);
+    EXPECT_EQ(r.rb->gravityScale(), 0.5f);
+    // Gliding begins from a standstill.
+    EXPECT_EQ(r.vy(), 0.0f);
+
+    r.frames(3);
+    EXPECT_TRUE(r.controller->Falling);
+    EXPECT_EQ(r.glider->color().a, 1.0f);
+    EXPECT_EQ(r.rb->gravityScale(), 0.5f);
+
+    r.finger(false);
+    r.frames(1);
+    EXPECT_FALSE(r.controller->Falling);
+    EXPECT_EQ(r.glider->color().a, 0.0f);
+    EXPECT_EQ(r.rb->gravityScale(), 9.0f);
+}
+
+TEST(S_Player, MegaJumpLaunchesOutOfAGlide) {
+    S_Instance::Reset();
+    Course r;
+    ASSERT_LOADED(r);
+    holdUntilGliding(r);
+    ASSERT_TRUE(r.controller->Falling);
+    r.controller->isJumping = false;
+
+    r.controller->MegaJump(1.5f);
+
+    EXPECT_EQ(r.vy(), kJumpSpeed * 1.5f);
+    EXPECT_TRUE(r.controller->isJumping);
+    EXPECT_EQ(r.rb->gravityScale(), 9.0f);
+    // Rising again, the glider folds away in the next frame even with the finger held.
+    r.frames(1);
+    EXPECT_FALSE(r.controller->Falling);
+    EXPECT_EQ(r.glider->color().a, 0.0f);
+    EXPECT_GT(r.vy(), 0.0f);
+}
+
+TEST(S_Player, MegaJumpOfADisabledControllerDoesNothing) {
+    S_Instance::Reset();
+    Course r;
+    ASSERT_LOADED(r);
+    r.controller->isEnabled = false;
+    r.moveTo(0, 4);
+    r.frames(1);
+    const eng::Vec2 v = r.rb->velocity();
+    const float gravity = r.rb->gravityScale();
+    const eng::Sprite* sprite = r.controller->spriteRenderer->sprite();
+
+    r.controller->MegaJump(1.5f);
+
+    EXPECT_EQ(r.rb->velocity().x, v.x);
+    EXPECT_EQ(r.rb->velocity().y, v.y);
+    EXPECT_EQ(r.rb->gravityScale(), gravity);
+    EXPECT_FALSE(r.controller->isJumping);
+    EXPECT_EQ(r.controller->spriteRenderer->sprite(), sprite);
+}
+
+struct RankLogCase {
+    int bestScorePro;
+    const char* line;
+    const char* notLine;
+};
+
+const RankLogCase kRankLogCases[] = {{0, "False", "True"}, {100000, "True", "False"}};
+
+TEST(S_Player, TheRankLineIsLoggedOncePerScene) {
+    for (const RankLogCase& c : kRankLogCases) {
+        SCOPED_TRACE(c.line);
+        S_Instance::Reset();
+        S_Instance::bestScorePro = c.bestScorePro;
+        Course r;
+        ASSERT_LOADED(r);
+        r.frames(20);
+        EXPECT_EQ(r.t.engine.log().count(c.line), 1);
+        EXPECT_EQ(r.t.engine.log().count(c.notLine), 0);
+
+        ASSERT_EQ(r.t.engine.loadSceneNow("Scene_N"), "");
+        r.frames(20);
+        EXPECT_EQ(r.t.engine.log().count(c.line), 2);
+    }
+}
+
+} // namespace
