@@ -93,11 +93,13 @@ std::vector<GameObject*> SceneLoader::buildScene(const std::string& name) {
     return roots;
 }
 
-GameObject* SceneLoader::buildTemplate(const Template& tmpl) {
+GameObject* SceneLoader::buildTemplate(const Template& tmpl) { return buildTemplate(tmpl, 0); }
+
+GameObject* SceneLoader::buildTemplate(const Template& tmpl, int depth) {
     Build build(*this, tmpl.file);
     GameObject* root = nullptr;
     try {
-        root = buildEntry(build, tmpl.root, nullptr, "", 0);
+        root = buildEntry(build, tmpl.root, nullptr, "", depth);
         applyFields(build);
     } catch (const DataError&) {
         engine_.discard(root);
@@ -144,7 +146,7 @@ GameObject* SceneLoader::buildEntry(Build& build, const json& entry, GameObject*
         } catch (const DataError& e) {
             throw DataError(where + e.what());
         }
-        o = buildTemplate(*t);
+        o = buildTemplate(*t, depth + 1);
         if (entry.contains("name")) o->setName(name);
     } else {
         static const char* const allowed[] = {"name", "tag", "active", "position", "rotation", "scale", "components",

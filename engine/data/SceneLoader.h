@@ -38,6 +38,10 @@ public:
 
 private:
     struct Build;
+    // `depth` carries the nesting of the entry that places the template, so a template
+    // placed inside itself (directly or through others) ends at the depth limit rather
+    // than in a stack overflow.
+    GameObject* buildTemplate(const Template& tmpl, int depth);
     GameObject* buildEntry(Build& build, const nlohmann::json& entry, GameObject* parent,
                            const std::string& parentPath, int depth);
     void applyFields(Build& build);
