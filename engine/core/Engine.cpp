@@ -190,8 +190,7 @@ void Engine::commit(const std::vector<GameObject*>& roots) {
     for (GameObject* r : roots) {
         r->parent_ = nullptr;
         sceneRoots_.push_back(r->ref());
-        r->refreshActiveInHierarchy(true);
-        // refreshActiveInHierarchy stops early when nothing changed; set the flags outright.
+        // Built objects carry their own flags from the file; derive the hierarchy's from them.
         std::function<void(GameObject*, bool)> set = [&](GameObject* o, bool parentActive) {
             o->activeInHierarchy_ = parentActive && o->activeSelf_;
             for (GameObject* c : o->children_) set(c, o->activeInHierarchy_);
@@ -232,8 +231,6 @@ void Engine::reparent(GameObject& object, GameObject* newParent) {
 }
 
 void Engine::objectMoved(GameObject& object) { physics_->objectMoved(object); }
-
-void Engine::componentEnabledChanged(Component& c) {}
 
 void Engine::startCoroutine(Component& owner, Coroutine routine) {
     if (routine.done()) return;

@@ -119,7 +119,6 @@ public:
     void reparent(GameObject& object, GameObject* newParent);
     uint64_t nextTransformStamp() { return ++transformClock_; }
     void startCoroutine(Component& owner, Coroutine routine);
-    void componentEnabledChanged(Component& c);
 
 private:
     struct Routine {

@@ -192,7 +192,7 @@ void Physics::attach(Collider2D& c) {
 
 void Physics::detach(Collider2D& c) {
     if (c.run_) {
-        leaveRun(static_cast<BoxCollider2D&>(c), false);
+        leaveRun(static_cast<BoxCollider2D&>(c));
     } else if (c.ownBody_) {
         world_->DestroyBody(c.ownBody_);
         c.ownBody_ = nullptr;
@@ -228,9 +228,8 @@ void Physics::objectMoved(GameObject& object) {
 
 void Physics::syncMoved() {
     if (dirty_.empty()) return;
-    std::vector<ObjectRef> batch;
-    batch.swap(dirty_);
-    for (ObjectRef r : batch) {
+    syncing_.swap(dirty_);
+    for (ObjectRef r : syncing_) {
         GameObject* o = r.get();
         if (!o) continue;
         o->physicsDirty_ = false;
@@ -266,6 +265,7 @@ void Physics::syncMoved() {
             }
         }
     }
+    syncing_.clear();
     std::vector<GroundRun*> runs;
     runs.swap(dirtyRuns_);
     for (GroundRun* run : runs) refreshRun(run);
@@ -554,7 +554,7 @@ void Physics::reshapeRun(GroundRun& run) {
     }
 }
 
-void Physics::leaveRun(BoxCollider2D& box, bool rejoin) {
+void Physics::leaveRun(BoxCollider2D& box) {
     GroundRun* run = box.run_;
     box.run_ = nullptr;
     std::erase(run->members, &box);
@@ -564,7 +564,6 @@ void Physics::leaveRun(BoxCollider2D& box, bool rejoin) {
         reattribute(*run, &box);
         refreshRun(run);
     }
-    if (rejoin) joinRun(box);
 }
 
 void Physics::refreshRun(GroundRun* run) {

@@ -96,7 +96,7 @@ private:
 
     // Ground runs.
     void joinRun(BoxCollider2D& box);
-    void leaveRun(BoxCollider2D& box, bool rejoin);
+    void leaveRun(BoxCollider2D& box);
     void refreshRun(GroundRun* run);
     void reshapeRun(GroundRun& run);
     void destroyRun(GroundRun* run);
@@ -111,6 +111,7 @@ private:
     bool writingBack_ = false;
     std::vector<Rigidbody2D*> bodies_;
     std::vector<ObjectRef> dirty_;
+    std::vector<ObjectRef> syncing_;  // kept between steps so syncing allocates nothing
     std::vector<GroundRun*> dirtyRuns_;
     std::vector<std::unique_ptr<GroundRun>> runs_;
     std::unordered_map<b2Contact*, FixtureContact> contacts_;
