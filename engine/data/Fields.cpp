@@ -50,11 +50,16 @@ void FieldReader<int>::read(const json& j, int& v, LoadContext&) {
     throw DataError("expected a whole number");
 }
 
+bool fitsFloat(const json& j) {
+    if (!j.is_number()) return false;
+    double d = j.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max();
+}
+
 void FieldReader<float>::read(const json& j, float& v, LoadContext&) {
     if (!j.is_number()) throw DataError("expected a number");
-    double d = j.get<double>();
-    if (!std::isfinite(d)) throw DataError("expected a finite number");
-    v = static_cast<float>(d);
+    if (!fitsFloat(j)) throw DataError("expected a finite number");
+    v = j.get<float>();
 }
 
 void FieldReader<std::string>::read(const json& j, std::string& v, LoadContext&) {
@@ -67,7 +72,7 @@ void readNumbers(const json& j, float* out, size_t count, size_t minimum, const 
     if (!j.is_array() || j.size() < minimum || j.size() > count)
         throw DataError(std::string("expected ") + what);
     for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) throw DataError(std::string("expected ") + what);
+        if (!fitsFloat(j[i])) throw DataError(std::string("expected ") + what);
         out[i] = j[i].get<float>();
     }
 }

@@ -38,6 +38,11 @@ struct DataError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A JSON number that a float holds: finite and within a float's range. Larger doubles
+// ("1e39") would convert to infinity (undefined behaviour, and an infinite position or scale
+// aborts Box2D), so readers refuse them like any other wrong value.
+bool fitsFloat(const nlohmann::json& j);
+
 // What a reader may need while a file is being loaded.
 class LoadContext {
 public:

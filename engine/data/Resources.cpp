@@ -45,7 +45,8 @@ nlohmann::json Resources::readJson(const std::string& relative) const {
     text << in.rdbuf();
     try {
         return nlohmann::json::parse(text.str(), nullptr, true, /*ignore_comments=*/true);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Not only parse_error: a number too large for a double ("1e400") is out_of_range.
         throw DataError(file + ": not valid JSON (" + e.what() + ")");
     }
 }

@@ -20,7 +20,7 @@ Vec3 readVec3(const json& j, Vec3 fallbackZ, const char* what) {
     if (!j.is_array() || j.size() < 2 || j.size() > 3)
         throw DataError(std::string("\"") + what + "\": expected [x, y] or [x, y, z]");
     for (const auto& n : j)
-        if (!n.is_number()) throw DataError(std::string("\"") + what + "\": expected numbers");
+        if (!fitsFloat(n)) throw DataError(std::string("\"") + what + "\": expected numbers");
     return {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : fallbackZ.z};
 }
 } // namespace
@@ -171,7 +171,7 @@ GameObject* SceneLoader::buildEntry(Build& build, const json& entry, GameObject*
         }
         if (entry.contains("position")) o->localPosition_ = readVec3(entry["position"], {0, 0, 0}, "position");
         if (entry.contains("rotation")) {
-            if (!entry["rotation"].is_number()) throw DataError("\"rotation\": expected degrees");
+            if (!fitsFloat(entry["rotation"])) throw DataError("\"rotation\": expected degrees");
             o->localRotation_ = entry["rotation"].get<float>();
         }
         if (entry.contains("scale")) o->localScale_ = readVec3(entry["scale"], {1, 1, 1}, "scale");

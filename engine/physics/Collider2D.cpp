@@ -82,7 +82,9 @@ void CapsuleCollider2D::addFixtures(b2Body* body, const Affine& toBody) {
     Vec2 centre = toBody.apply(offset());
     float along = horizontal_ ? w : h;   // length of the capsule's axis
     float across = horizontal_ ? h : w;  // its thickness
-    float r = across * 0.5f;
+    // As thin as a box may be: a capsule without thickness would make a box part without
+    // area, which Box2D refuses by aborting.
+    float r = std::max(across * 0.5f, 0.005f);
     float core = std::max(along - across, 0.0f);
     Vec2 axis = horizontal_ ? Vec2{std::cos(angle), std::sin(angle)} : Vec2{-std::sin(angle), std::cos(angle)};
     if (core > 0) {
