@@ -6,11 +6,15 @@
 //
 // TAVRUNE_FUZZ_FRAMES=N also runs N frames after a scene that loaded, so the components'
 // start and first updates see the odd values too.
+#include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include <unistd.h>
 
 #include "engine/core/Engine.h"
 #include "engine/data/Fields.h"
@@ -39,9 +43,19 @@ void write(const fs::path& file, const uint8_t* data, size_t size) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::string pattern = (fs::temp_directory_path() / "tavrune-fuzz-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    scratch = pattern;
+    // One folder per process under a common parent. A crashing input (and libFuzzer's own
+    // child processes) end without atexit handlers, so each start also clears the folders of
+    // processes that are gone.
+    const fs::path parent = fs::temp_directory_path() / "tavrune-fuzz";
+    fs::create_directories(parent);
+    std::error_code ignored;
+    for (const fs::directory_entry& e : fs::directory_iterator(parent, ignored)) {
+        const std::string name = e.path().filename().string();
+        if (name.empty() || name.size() > 9 || name.find_first_not_of("0123456789") != std::string::npos) continue;
+        if (kill(static_cast<pid_t>(std::stol(name)), 0) != 0 && errno == ESRCH) fs::remove_all(e.path(), ignored);
+    }
+    scratch = parent / std::to_string(getpid());
+    fs::remove_all(scratch, ignored);
     std::atexit(removeScratch);
 
     const fs::path game = TAVRUNE_DATA_ROOT;
