@@ -31,7 +31,8 @@ void AudioMixer::parse(const nlohmann::json& data) {
     if (parameters != data.end()) {
         if (!parameters->is_object()) throw DataError("\"parameters\" must map names to decibels");
         for (auto& [key, value] : parameters->items()) {
-            if (!value.is_number()) throw DataError("parameter \"" + key + "\": expected a number of decibels");
+            if (!value.is_number() || !fitsFloat(value))
+                throw DataError("parameter \"" + key + "\": expected a number of decibels");
             parameters_[key] = value.get<float>();
         }
     }

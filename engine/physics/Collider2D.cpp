@@ -30,6 +30,15 @@ void Collider2D::onDisable() { engine().physics().colliderDisabled(*this); }
 b2Fixture* Collider2D::createFixture(b2Body* body, const void* shape) {
     b2FixtureDef def;
     def.shape = static_cast<const b2Shape*>(shape);
+    // Box2D's mass and broad-phase arithmetic breaks down (it asserts) for shapes far beyond
+    // any level's size; such a collider is a data fault, so it says so and stays out.
+    b2AABB box;
+    def.shape->ComputeAABB(&box, b2Transform(b2Vec2(0, 0), b2Rot(0)), 0);
+    b2Vec2 extent = box.upperBound - box.lowerBound;
+    if (!(extent.x < kMaximumExtent && extent.y < kMaximumExtent)) {
+        engine().log().error("collider on \"" + gameObject().name() + "\" is too large for the physics world; ignored");
+        return nullptr;
+    }
     def.isSensor = isTrigger_;
     def.friction = friction_;
     // Mass comes from the Rigidbody2D; density only spreads it over the solid shapes.

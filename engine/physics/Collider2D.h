@@ -28,6 +28,9 @@ struct FixtureOwner {
 
 class Collider2D : public Component {
 public:
+    // Shapes wider or taller than this many world units are refused.
+    static constexpr float kMaximumExtent = 1e5f;
+
     void describe(Fields& f) override;
 
     bool isTrigger() const { return isTrigger_; }

@@ -176,7 +176,9 @@ void Physics::attach(Collider2D& c) {
     }
     auto* box = dynamic_cast<BoxCollider2D*>(&c);
     bool unrotated = std::fabs(world.b) < 1e-6f && std::fabs(world.c) < 1e-6f;
-    if (box && !c.isTrigger_ && !c.effector_ && unrotated) {
+    bool modest = box && std::fabs(box->size().x * world.a) < Collider2D::kMaximumExtent &&
+                  std::fabs(box->size().y * world.d) < Collider2D::kMaximumExtent;
+    if (box && !c.isTrigger_ && !c.effector_ && unrotated && modest) {
         joinRun(*box);
         return;
     }

@@ -59,11 +59,13 @@ void FieldReader<Button::Call>::read(const nlohmann::json& j, Button::Call& v, L
     TypeRegistry& types = object->engine().types();
     if (!types.find(typeName)) throw DataError("method \"" + call.method + "\": unknown component type \"" + typeName + "\"");
     Component* component = nullptr;
-    for (auto& c : object->components())
-        if (types.nameOf(typeid(*c)) == typeName) {
+    for (auto& c : object->components()) {
+        const Component& candidate = *c;
+        if (types.nameOf(typeid(candidate)) == typeName) {
             component = c.get();
             break;
         }
+    }
     if (!component)
         throw DataError("method \"" + call.method + "\": object \"" + call.target + "\" has no " + typeName);
 

@@ -56,7 +56,6 @@ private:
 
     double dt_;
     double clock_ = 0;
-    bool started_ = false;
     bool finger_ = false;
     bool mouse_ = false;
     std::vector<PointerEvent> pointer_;
