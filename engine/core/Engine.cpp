@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "engine/audio/Audio.h"
+#include "engine/core/SceneWalk.h"
 #include "engine/data/EngineTypes.h"
 #include "engine/data/Fields.h"
 #include "engine/data/Resources.h"
@@ -127,43 +128,39 @@ void Engine::dontDestroyOnLoad(GameObject* object) {
     persistentRoots_.push_back(root->ref());
 }
 
-void Engine::visit(const std::function<void(GameObject*)>& fn) const {
-    std::function<void(GameObject*)> walk = [&](GameObject* o) {
-        fn(o);
-        for (GameObject* c : o->children_) walk(c);
-    };
-    for (auto* list : {&sceneRoots_, &persistentRoots_})
-        for (ObjectRef r : *list)
-            if (GameObject* o = r.get()) walk(o);
-}
-
 GameObject* Engine::find(std::string_view name) const {
     GameObject* found = nullptr;
-    visit([&](GameObject* o) {
-        if (!found && o->activeInHierarchy_ && o->name_ == name) found = o;
+    visitActiveObjects(*this, [&](GameObject& o) {
+        if (o.name_ == name) found = &o;
+        return !found;
     });
     return found;
 }
 
 GameObject* Engine::findWithTag(std::string_view tag) const {
     GameObject* found = nullptr;
-    visit([&](GameObject* o) {
-        if (!found && o->activeInHierarchy_ && o->tag_ == tag) found = o;
+    visitActiveObjects(*this, [&](GameObject& o) {
+        if (o.tag_ == tag) found = &o;
+        return !found;
     });
     return found;
 }
 
 std::vector<GameObject*> Engine::allObjects() const {
     std::vector<GameObject*> out;
-    visit([&](GameObject* o) { out.push_back(o); });
+    forEachRoot([&](GameObject& root) {
+        collectTree(root, out);
+        return true;
+    });
     return out;
 }
 
 std::vector<GameObject*> Engine::roots() const {
     std::vector<GameObject*> out;
-    for (auto* list : {&sceneRoots_, &persistentRoots_})
-        for (ObjectRef r : *list)
-            if (GameObject* o = r.get()) out.push_back(o);
+    forEachRoot([&](GameObject& root) {
+        out.push_back(&root);
+        return true;
+    });
     return out;
 }
 
@@ -180,9 +177,9 @@ void Engine::attachComponent(GameObject& object, std::unique_ptr<Component> comp
     object.components_.push_back(std::move(component));
 }
 
-void Engine::register_(GameObject& object, std::vector<GameObject*>& order) {
+void Engine::collectTree(GameObject& object, std::vector<GameObject*>& order) {
     order.push_back(&object);
-    for (GameObject* c : object.children_) register_(*c, order);
+    for (GameObject* c : object.children_) collectTree(*c, order);
 }
 
 void Engine::commit(const std::vector<GameObject*>& roots) {
@@ -190,14 +187,12 @@ void Engine::commit(const std::vector<GameObject*>& roots) {
     for (GameObject* r : roots) {
         r->parent_ = nullptr;
         sceneRoots_.push_back(r->ref());
-        // Built objects carry their own flags from the file; derive the hierarchy's from them.
-        std::function<void(GameObject*, bool)> set = [&](GameObject* o, bool parentActive) {
-            o->activeInHierarchy_ = parentActive && o->activeSelf_;
-            for (GameObject* c : o->children_) set(c, o->activeInHierarchy_);
-        };
-        set(r, true);
-        register_(*r, order);
+        collectTree(*r, order);
     }
+    // Built objects carry their own flags from the file; parents come before their children
+    // in `order`, so the hierarchy's flags follow in one pass, before anything wakes.
+    for (GameObject* o : order)
+        o->activeInHierarchy_ = (o->parent_ ? o->parent_->activeInHierarchy_ : true) && o->activeSelf_;
     for (GameObject* o : order) {
         o->transformStamp_ = nextTransformStamp();
         for (auto& c : o->components_) activate(*c);
@@ -216,7 +211,7 @@ void Engine::activate(Component& c) {
 void Engine::discard(GameObject* root) {
     if (!root) return;
     std::vector<GameObject*> order;
-    register_(*root, order);
+    collectTree(*root, order);
     for (auto it = order.rbegin(); it != order.rend(); ++it) store_.remove((*it)->id_);
 }
 
@@ -311,7 +306,7 @@ void Engine::processSceneLoad() {
 
 void Engine::freeTree(GameObject* object, bool callHooks) {
     std::vector<GameObject*> order;
-    register_(*object, order);
+    collectTree(*object, order);
     for (GameObject* o : order) o->destroyPending_ = true;
     if (callHooks)
         for (GameObject* o : order)

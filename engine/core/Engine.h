@@ -2,7 +2,6 @@
 // The runtime: owns every object and service and runs the frame (see Component.h for the
 // order of one frame). It knows nothing about the game; the game registers its component
 // types and loads its first scene.
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -96,6 +95,15 @@ public:
     std::vector<GameObject*> allObjects() const;
     // Root objects: the active scene's, then the survivors'.
     std::vector<GameObject*> roots() const;
+    // Calls fn(GameObject&) for each root in that order, without allocating, until it
+    // returns false. fn must not create or destroy objects.
+    template <class Fn>
+    void forEachRoot(Fn&& fn) const {
+        for (auto* list : {&sceneRoots_, &persistentRoots_})
+            for (const ObjectRef& r : *list)
+                if (GameObject* o = r.get())
+                    if (!fn(*o)) return;
+    }
 
     // Lower level, for loaders: objects built here are in no scene and get no hooks until
     // commit(), which adds the roots to the active scene and awakes every component in
@@ -129,7 +137,8 @@ private:
     };
 
     void activate(Component& c);
-    void register_(GameObject& object, std::vector<GameObject*>& order);
+    // The object and everything under it, depth first.
+    static void collectTree(GameObject& object, std::vector<GameObject*>& order);
     void runStarts();
     void runUpdates();
     void runCoroutines();
@@ -138,8 +147,6 @@ private:
     void processSceneLoad();
     void freeTree(GameObject* object, bool callHooks);
     void unloadScene();
-    void compactLists();
-    void visit(const std::function<void(GameObject*)>& fn) const;
 
     Backend& backend_;
     EngineConfig config_;
@@ -164,7 +171,6 @@ private:
     std::vector<Component*> lateUpdateList_;
     std::vector<Routine> routines_;
     std::vector<ObjectRef> destroyQueue_;
-    bool listsDirty_ = false;
     DrawList drawList_;
     InputSample inputSample_;
     uint64_t transformClock_ = 0;

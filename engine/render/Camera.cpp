@@ -1,7 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include "engine/data/Fields.h"
-#include "engine/render/SceneWalk.h"
+#include "engine/core/SceneWalk.h"
 
 namespace eng {
 

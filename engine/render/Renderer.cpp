@@ -4,7 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
-#include "engine/render/SceneWalk.h"
+#include "engine/core/SceneWalk.h"
 #include "engine/render/WorldDrawable.h"
 #include "engine/ui/UiSystem.h"
 

@@ -19,9 +19,8 @@ bool visitActiveTree(GameObject& object, Fn& fn) {
 } // namespace detail
 
 template <class Fn>
-void visitActiveObjects(Engine& engine, Fn&& fn) {
-    for (GameObject* root : engine.roots())
-        if (!detail::visitActiveTree(*root, fn)) return;
+void visitActiveObjects(const Engine& engine, Fn&& fn) {
+    engine.forEachRoot([&](GameObject& root) { return detail::visitActiveTree(root, fn); });
 }
 
 } // namespace eng
