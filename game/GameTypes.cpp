@@ -8,7 +8,11 @@
 #include "game/player/S_Player.h"
 #include "game/state/S_Instance.h"
 #include "game/state/SaveSystem.h"
-#include "game/ui/run/S_RunOver.h"
+#include "game/ui/menu/S_UI_MenuStandIn.h"
+#include "game/ui/run/S_AudioManager.h"
+#include "game/ui/run/S_UI_Pause.h"
+#include "game/ui/run/S_UI_PauseMenu.h"
+#include "game/ui/run/S_UI_Revive.h"
 #include "game/world/S_Camera.h"
 
 void registerGameTypes(eng::Engine& engine) {
@@ -17,7 +21,11 @@ void registerGameTypes(eng::Engine& engine) {
     types.add<S_Camera>("S_Camera");
     types.add<S_BarilExplosion>("S_BarilExplosion");
     types.add<S_VerticalPlatform>("S_VerticalPlatform");
-    types.add<S_RunOver>("S_RunOver");
+    types.add<S_UI_Revive>("S_UI_Revive");
+    types.add<S_AudioManager>("S_AudioManager");
+    types.add<S_UI_MenuStandIn>("S_UI_MenuStandIn");
+    types.add<S_UI_Pause>("S_UI_Pause");
+    types.add<S_UI_PauseMenu>("S_UI_PauseMenu");
     SaveSystem::Bind(engine.config().dataDir, &engine.log());
 }
 

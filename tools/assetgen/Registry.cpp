@@ -33,6 +33,7 @@ Registry buildRegistry() {
     addCharacters(r);
     addWorld(r);
     addUi(r);
+    addRunUi(r);
     addEffects(r);
     addSounds(r);
     return r;

@@ -41,6 +41,7 @@ private:
 void addCharacters(Registry& r);
 void addWorld(Registry& r);
 void addUi(Registry& r);
+void addRunUi(Registry& r);
 void addEffects(Registry& r);
 void addSounds(Registry& r);
 

@@ -24,6 +24,10 @@ public:
     // Direct control for tests: the finger stays down until lifted.
     void setFinger(bool down) { finger_ = down; }
     void setMouse(bool held) { mouse_ = held; }
+    // The window loses or regains focus from the next poll on.
+    void setFocused(bool focused) { focused_ = focused; }
+    // A press of the back key, seen by the next poll.
+    void pressBack() { ++backPresses_; }
     void pushPointer(PointerEvent e) { pointer_.push_back(e); }
 
     bool presents() const override { return false; }
@@ -58,6 +62,8 @@ private:
     double clock_ = 0;
     bool finger_ = false;
     bool mouse_ = false;
+    bool focused_ = true;
+    int backPresses_ = 0;
     std::vector<PointerEvent> pointer_;
     InputScript script_;
     std::vector<Voice> voices_;
