@@ -10,47 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Program.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    std::string out, err;
-};
-
-std::string quoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-// Runs the program with these arguments and its own data directory inside `dir`; its output
-// goes to files there, so stdout and stderr are kept apart.
-Outcome runTavrune(const test::TempDir& dir, const std::vector<std::string>& args) {
-    std::string command = quoted(TAVRUNE_BINARY);
-    for (const std::string& a : args) command += " " + quoted(a);
-    command += " --data-dir " + quoted((dir.path() / "data").string());
-    command += " </dev/null >" + quoted((dir.path() / "stdout").string());
-    command += " 2>" + quoted((dir.path() / "stderr").string());
-    int status = std::system(command.c_str());
-    Outcome o;
-    o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    o.out = readFile(dir.path() / "stdout");
-    o.err = readFile(dir.path() / "stderr");
-    return o;
-}
+using test::Outcome;
+using test::readFile;
+using test::runTavrune;
+using test::writeFile;
 
 // A headless run of `frames` frames with this input script, seed 7, dumping its state.
 Outcome scriptedRun(const std::string& script, int frames) {

@@ -1,6 +1,7 @@
 #pragma once
 // A run on the real Scene_N, on a fresh headless engine with the game's types and a reset
-// registry; the save module writes to the engine's temporary data directory.
+// registry; the save module writes to the engine's temporary data directory. An empty scene
+// name loads none.
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -18,7 +19,7 @@ struct Run {
         S_Instance::Reset();
         registerGameTypes(t.engine);
         resolveStartingSkin(t.engine);
-        loaded = t.engine.loadSceneNow(scene);
+        if (!scene.empty()) loaded = t.engine.loadSceneNow(scene);
     }
     ~Run() { SaveSystem::Bind("", nullptr); }
 
