@@ -34,6 +34,7 @@ Registry buildRegistry() {
     addWorld(r);
     addUi(r);
     addRunUi(r);
+    addRunMusic(r);
     addEffects(r);
     addSounds(r);
     return r;

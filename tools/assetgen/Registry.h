@@ -42,6 +42,7 @@ void addCharacters(Registry& r);
 void addWorld(Registry& r);
 void addUi(Registry& r);
 void addRunUi(Registry& r);
+void addRunMusic(Registry& r);
 void addEffects(Registry& r);
 void addSounds(Registry& r);
 
