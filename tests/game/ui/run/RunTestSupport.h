@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
+#include "game/player/S_Player.h"
 #include "game/state/S_Instance.h"
 #include "game/state/SaveSystem.h"
 #include "tests/support/TestEngine.h"
@@ -41,6 +42,10 @@ struct Run {
     }
     std::string scene() { return t.engine.scenes().activeSceneName(); }
     eng::GameObject* player() const { return find("P_Player"); }
+    // The character dies as a fatal contact kills it; its revive screen opens at once.
+    void die() { player()->getComponent<S_Player>()->Death(); }
+    // The revive screens open now.
+    int reviveScreens() const { return count("UI_Revive") + count("UI_Revive_NoAd") + count("UI_Revive_promod"); }
 
     TestEngine t;
     std::string loaded;

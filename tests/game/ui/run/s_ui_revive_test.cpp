@@ -6,7 +6,6 @@
 #include <filesystem>
 
 #include "engine/core/Time.h"
-#include "game/player/S_Player.h"
 #include "game/state/SaveSystem.h"
 #include "game/ui/run/S_UI_Revive.h"
 #include "tests/game/ui/run/RunTestSupport.h"
@@ -17,14 +16,13 @@ namespace {
 struct Dead : test::Run {
     Dead() {
         frames(5);
-        player()->getComponent<S_Player>()->Death();
+        die();
         frames(1);
     }
     S_UI_Revive* screen(const std::string& name) {
         eng::GameObject* o = find(name);
         return o ? o->getComponent<S_UI_Revive>() : nullptr;
     }
-    int screens() { return count("UI_Revive") + count("UI_Revive_NoAd") + count("UI_Revive_promod"); }
 };
 
 struct ScreenCase {
@@ -49,10 +47,10 @@ TEST(S_UI_Revive, EachDeathOpensOneScreenWithThePriceShown) {
         S_Instance::adWatched = c.adWatched;
         S_Instance::coinPrice = 200;
         run.frames(5);
-        run.player()->getComponent<S_Player>()->Death();
+        run.die();
         run.frames(1);
         EXPECT_EQ(run.count(c.screen), 1);
-        EXPECT_EQ(run.count("UI_Revive") + run.count("UI_Revive_NoAd") + run.count("UI_Revive_promod"), 1);
+        EXPECT_EQ(run.reviveScreens(), 1);
         EXPECT_EQ(run.text("Price"), "200");
         EXPECT_EQ(run.text("Score"), std::to_string(S_Instance::Score));
         EXPECT_EQ(run.count("AdButton"), c.video ? 1 : 0);
@@ -169,7 +167,7 @@ TEST(S_UI_Revive, ThePayButton) {
         EXPECT_EQ(S_Instance::coinPrice, c.expectedPrice);
         EXPECT_EQ(run.t.engine.scenes().pending().has_value(), c.revives);
         run.frames(1);
-        EXPECT_EQ(run.screens(), c.revives ? 0 : 1);
+        EXPECT_EQ(run.reviveScreens(), c.revives ? 0 : 1);
         if (c.revives) {
             // The fresh scene's set-up runs the course again with the run carried over.
             run.frames(1);
@@ -202,13 +200,13 @@ TEST(S_UI_Revive, ACompletedVideoRevivesAndTheNextDeathOffersNoVideo) {
     EXPECT_TRUE(S_Instance::adWatched);
     EXPECT_EQ(S_Instance::coinPrice, 50);
     run.frames(2);
-    EXPECT_EQ(run.screens(), 0);
+    EXPECT_EQ(run.reviveScreens(), 0);
     EXPECT_EQ(S_Instance::PlayerSpeed, 10.0f);
 
-    run.player()->getComponent<S_Player>()->Death();
+    run.die();
     run.frames(1);
     EXPECT_EQ(run.count("UI_Revive_NoAd"), 1);
-    EXPECT_EQ(run.screens(), 1);
+    EXPECT_EQ(run.reviveScreens(), 1);
     EXPECT_EQ(run.count("AdButton"), 0);
 }
 
@@ -232,7 +230,7 @@ TEST(S_UI_Revive, AnyOtherCompletionStateDoesNothing) {
     Dead run;
     run.screen("UI_Revive")->OnShowCompleted(static_cast<ShowCompletion>(7));
     run.frames(1);
-    EXPECT_EQ(run.screens(), 1);
+    EXPECT_EQ(run.reviveScreens(), 1);
     EXPECT_FALSE(S_Instance::adWatched);
     EXPECT_EQ(run.scene(), "Scene_N");
 }
