@@ -1,5 +1,7 @@
 #include "engine/physics/Rigidbody2D.h"
 
+#include <cmath>
+
 #include <box2d/box2d.h>
 
 #include "engine/core/Engine.h"
@@ -47,6 +49,16 @@ void Rigidbody2D::addImpulse(Vec2 impulse) {
     } else if (mass_ > 0) {
         pendingVelocity_ = pendingVelocity_ + impulse * (1.0f / mass_);
     }
+}
+
+void Rigidbody2D::travel(Vec2 delta) {
+    if (!std::isfinite(delta.x) || !std::isfinite(delta.y)) return;
+    if (body_) {
+        travel_ = travel_ + delta;
+        return;
+    }
+    Vec3 p = gameObject().position();
+    gameObject().setPosition({p.x + delta.x, p.y + delta.y, p.z});
 }
 
 void Rigidbody2D::onEnable() { engine().physics().bodyEnabled(*this); }

@@ -63,6 +63,12 @@ struct Course {
         return label ? label->getComponent<eng::Text>() : nullptr;
     }
     bool died() const { return S_Instance::PlayerSpeed == 0; }
+    // The vertical velocity after a frame whose update jumped: the jump speed, less what
+    // gravity (scale 9) took during that frame's physics, which runs after the update.
+    float riseAfterJump(float speed = kJumpSpeed) {
+        return speed - 9 * 9.81f * t.engine.time().deltaTime();
+    }
+    bool justJumped() { return std::fabs(vy() - riseAfterJump()) < 1e-3f; }
     // Holds the run's time scale at 1, so each frame lasts exactly the backend's frame time.
     void pinTimeScale() {
         S_Instance::StockedTimeScale = 1;
@@ -121,7 +127,7 @@ TEST(S_Player, ATapInAnyFrameOfTheFlatRunJumps) {
         ASSERT_FALSE(r.controller->isJumping);
         r.finger(true);
         r.frames(1);
-        EXPECT_EQ(r.vy(), kJumpSpeed);
+        EXPECT_NEAR(r.vy(), r.riseAfterJump(), 1e-3f) << "the touch acts in the frame it is sampled in";
         EXPECT_TRUE(r.controller->isJumping);
         EXPECT_EQ(r.controller->spriteRenderer->sprite(), S_Instance::N_AirSprite);
     }
@@ -133,16 +139,17 @@ TEST(S_Player, HoldingTheFingerHopsAgainAsSoonAsItLands) {
     ASSERT_LOADED(r);
     r.finger(true);
     int jumps = 0;
+    bool landed = false;
     for (int frame = 0; frame < kFlatFrames; ++frame) {
         SCOPED_TRACE(testing::Message() << "frame " << frame);
         const size_t contactsBefore = r.contacts->begun.size();
         r.frames(1);
-        // Every landing on the ground is answered by a jump in the same frame.
-        if (r.contacts->begun.size() > contactsBefore) {
-            EXPECT_EQ(r.vy(), kJumpSpeed);
-        }
-        if (r.vy() == kJumpSpeed) ++jumps;
-        EXPECT_TRUE(r.controller->isJumping);
+        // A landing is reported by the physics after the frame's update; the next frame's
+        // update answers it with a jump.
+        if (landed) EXPECT_TRUE(r.justJumped());
+        landed = r.contacts->begun.size() > contactsBefore && frame > 0;
+        if (r.justJumped()) ++jumps;
+        if (!landed) EXPECT_TRUE(r.controller->isJumping);
     }
     EXPECT_GE(jumps, 3);
     EXPECT_FALSE(r.died());
@@ -168,8 +175,8 @@ const ThresholdCase kThresholdCases[] = {
 
 // On the ground the engine settles a resting velocity to exactly 0, so the velocity is set in
 // the air instead: the character is lifted off the ground before its first frame (it has never
-// touched anything and is not jumping), and gravity is switched off for the tapped frame so the
-// physics step keeps the velocity exactly as set.
+// touched anything and is not jumping), and gravity is switched off until the tapped frame's
+// update, so the velocity the tap handling reads is exactly as set.
 TEST(S_Player, TapHandlingJumpsOnlyAtExactlyTheFallingThreshold) {
     for (const ThresholdCase& c : kThresholdCases) {
         SCOPED_TRACE(c.name);
@@ -189,7 +196,7 @@ TEST(S_Player, TapHandlingJumpsOnlyAtExactlyTheFallingThreshold) {
 
         EXPECT_EQ(r.controller->isJumping, c.jumps);
         if (c.jumps)
-            EXPECT_EQ(r.vy(), kJumpSpeed);
+            EXPECT_TRUE(r.justJumped()) << r.vy();
         else
             EXPECT_LE(r.vy(), std::fabs(c.velocity));
     }
@@ -507,8 +514,9 @@ TEST(S_Player, HoldingWhileSinkingGlidesAndLettingGoEndsIt) {
     EXPECT_EQ(r.controller->groundState(), "None");
     EXPECT_EQ(r.glider->color().a, 1.0f);
     EXPECT_EQ(r.rb->gravityScale(), 0.5f);
-    // Gliding begins from a standstill.
-    EXPECT_EQ(r.vy(), 0.0f);
+    // Gliding begins from a standstill, then sinks at gravity scale 0.5 through the frame's
+    // physics.
+    EXPECT_NEAR(r.vy(), -0.5f * 9.81f * r.t.engine.time().deltaTime(), 1e-4f);
 
     r.frames(3);
     EXPECT_TRUE(r.controller->Falling);
