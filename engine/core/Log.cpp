@@ -17,8 +17,8 @@ void Log::write(Level level, std::string text) {
     lines_.push_back({level, std::move(text)});
 }
 
-void Log::warnOnce(const std::string& text) {
-    auto [it, first] = repeats_.try_emplace(text, 0);
+void Log::warnOnce(const std::string& key, const std::string& text) {
+    auto [it, first] = repeats_.try_emplace(key, 0);
     if (first)
         warning(text);
     else

@@ -25,8 +25,11 @@ public:
     void write(Level level, std::string text);
     // A warning that may recur every frame: written the first time only; the repeats are
     // counted and said once, with their number, by summariseRepeats().
-    void warnOnce(const std::string& text);
-    // Writes "<text> (repeated N more times)" for every warnOnce line that came back, and
+    void warnOnce(const std::string& text) { warnOnce(text, text); }
+    // The same, for warnings that differ in detail: the first with this key is written whole,
+    // the rest are counted under the key.
+    void warnOnce(const std::string& key, const std::string& text);
+    // Writes "<key> (repeated N more times)" for every warnOnce key that came back, and
     // forgets the counts. The engine calls it when it shuts down.
     void summariseRepeats();
 
