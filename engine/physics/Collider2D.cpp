@@ -24,6 +24,14 @@ void Collider2D::describe(Fields& f) {
     f("friction", friction_).require("friction", friction_ >= 0, "0 or more");
 }
 
+void Collider2D::setTrigger(bool trigger) {
+    if (trigger == isTrigger_) return;
+    bool inWorld = registered_;
+    if (inWorld) engine().physics().colliderDisabled(*this);
+    isTrigger_ = trigger;
+    if (inWorld) engine().physics().colliderEnabled(*this);
+}
+
 void Collider2D::onEnable() { engine().physics().colliderEnabled(*this); }
 void Collider2D::onDisable() { engine().physics().colliderDisabled(*this); }
 
