@@ -57,6 +57,11 @@ struct Course {
     void frames(int n) { t.run(n); }
     void finger(bool down) { t.backend.setFinger(down); }
     void moveTo(float x, float y) { player->setPosition({x, y, 0}); }
+    // Lifted off the ground before its first frame, so it has never touched anything.
+    void startInTheAir() {
+        moveTo(0, 4);
+        frames(1);
+    }
     eng::Text* airTimeLabel() const {
         eng::GameObject* hud = t.engine.find("UI_HUD");
         eng::GameObject* label = hud && hud->child(0) ? hud->child(0)->child(4) : nullptr;
@@ -192,8 +197,7 @@ TEST(S_Player, TapHandlingJumpsOnlyAtExactlyTheFallingThreshold) {
         S_Instance::Reset();
         Course r;
         ASSERT_LOADED(r);
-        r.moveTo(0, 4);
-        r.frames(1);
+        r.startInTheAir();
         ASSERT_FALSE(r.controller->isJumping);
         ASSERT_FALSE(r.controller->groundState().has_value());
 
@@ -661,8 +665,7 @@ TEST(S_Player, AVentLiftsWithGravityMinusThreeBothAtGlideStartAndWhileRising) {
         S_Instance::Reset();
         Course r;
         ASSERT_LOADED(r);
-        r.moveTo(0, 4);
-        r.frames(1);
+        r.startInTheAir();
         ASSERT_FALSE(r.controller->groundState().has_value());
         r.controller->vent = true;
         r.rb->setVelocity({0, c.vy});
