@@ -160,10 +160,14 @@ TEST(S_Player, HoldingTheFingerHopsAgainAsSoonAsItLands) {
         r.frames(1);
         // A landing is reported by the physics after the frame's update; the next frame's
         // update answers it with a jump.
-        if (landed) EXPECT_TRUE(r.justJumped());
+        if (landed) {
+            EXPECT_TRUE(r.justJumped());
+        }
         landed = r.contacts->begun.size() > contactsBefore && frame > 0;
         if (r.justJumped()) ++jumps;
-        if (!landed) EXPECT_TRUE(r.controller->isJumping);
+        if (!landed) {
+            EXPECT_TRUE(r.controller->isJumping);
+        }
     }
     EXPECT_GE(jumps, 3);
     EXPECT_FALSE(r.died());
