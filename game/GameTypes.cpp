@@ -7,6 +7,7 @@
 #include "game/objects/S_VerticalPlatform.h"
 #include "game/player/S_Player.h"
 #include "game/state/S_Instance.h"
+#include "game/ui/menu/SkinCatalogue.h"
 #include "game/ui/run/S_RunOver.h"
 #include "game/world/S_Camera.h"
 
@@ -19,7 +20,4 @@ void registerGameTypes(eng::Engine& engine) {
     types.add<S_RunOver>("S_RunOver");
 }
 
-void resolveStartingSkin(eng::Engine& engine) {
-    S_Instance::N_FloorSprite = engine.resources().sprite("Textures/PlayerSkins/Basic/Player_N");
-    S_Instance::N_AirSprite = engine.resources().sprite("Textures/PlayerSkins/Basic/Player_jump_N");
-}
+void resolveStartingSkin(eng::Engine& engine) { SkinCatalogue::resolve(engine.resources(), nullptr); }
