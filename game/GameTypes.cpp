@@ -7,6 +7,7 @@
 #include "game/objects/S_VerticalPlatform.h"
 #include "game/player/S_Player.h"
 #include "game/state/S_Instance.h"
+#include "game/state/SaveSystem.h"
 #include "game/ui/menu/SkinCatalogue.h"
 #include "game/ui/run/S_RunOver.h"
 #include "game/world/S_Camera.h"
@@ -18,6 +19,7 @@ void registerGameTypes(eng::Engine& engine) {
     types.add<S_BarilExplosion>("S_BarilExplosion");
     types.add<S_VerticalPlatform>("S_VerticalPlatform");
     types.add<S_RunOver>("S_RunOver");
+    SaveSystem::Bind(engine.config().dataDir, &engine.log());
 }
 
 void resolveStartingSkin(eng::Engine& engine) { SkinCatalogue::resolve(engine.resources(), nullptr); }

@@ -10,6 +10,7 @@
 #include "engine/platform/headless/HeadlessBackend.h"
 #include "game/CommandLine.h"
 #include "game/GameTypes.h"
+#include "game/state/SaveCommand.h"
 #include "game/state/StateDump.h"
 #ifdef TAVRUNE_HAS_SDL
 #include "engine/platform/sdl/SdlBackend.h"
@@ -22,9 +23,19 @@ int fail(int code, const std::string& message) {
     std::fprintf(stderr, "tavrune: %s\n", message.c_str());
     return code;
 }
+
+std::string userDataDir() {
+#ifdef TAVRUNE_HAS_SDL
+    return eng::SdlBackend::userDataDir();
+#else
+    return eng::HeadlessBackend().defaultDataDir();
+#endif
+}
 } // namespace
 
 int main(int argc, char** argv) {
+    if (std::optional<int> code = runSaveCommand(std::vector<std::string>(argv + 1, argv + argc), userDataDir))
+        return *code;
     Options options;
     std::string error;
     switch (parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), options, error)) {

@@ -42,7 +42,9 @@ public:
 
     void openUrl(const std::string& url) override;
     // SDL's per-user directory for Tavrune, created if missing; no trailing separator.
-    std::string defaultDataDir() override;
+    std::string defaultDataDir() override { return userDataDir(); }
+    // The same, without a window: SDL needs no set-up to name it.
+    static std::string userDataDir();
 
 private:
     struct Impl;
