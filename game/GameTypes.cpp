@@ -8,8 +8,17 @@
 #include "game/player/S_Player.h"
 #include "game/state/S_Instance.h"
 #include "game/state/SaveSystem.h"
+#include "game/ui/menu/S_Discover.h"
+#include "game/ui/menu/S_ScreenIntro.h"
+#include "game/ui/menu/S_Shop_SkinManager.h"
+#include "game/ui/menu/S_UI_Gift.h"
+#include "game/ui/menu/S_UI_Menu.h"
+#include "game/ui/menu/S_UI_More.h"
+#include "game/ui/menu/S_UI_Options.h"
+#include "game/ui/menu/S_UI_Stats.h"
 #include "game/ui/menu/SkinCatalogue.h"
 #include "game/ui/run/S_RunOver.h"
+#include "game/ui/run/S_UI_Shop.h"
 #include "game/world/S_Camera.h"
 
 void registerGameTypes(eng::Engine& engine) {
@@ -19,6 +28,15 @@ void registerGameTypes(eng::Engine& engine) {
     types.add<S_BarilExplosion>("S_BarilExplosion");
     types.add<S_VerticalPlatform>("S_VerticalPlatform");
     types.add<S_RunOver>("S_RunOver");
+    types.add<S_UI_Menu>("S_UI_Menu");
+    types.add<S_UI_More>("S_UI_More");
+    types.add<S_UI_Options>("S_UI_Options");
+    types.add<S_UI_Stats>("S_UI_Stats");
+    types.add<S_UI_Gift>("S_UI_Gift");
+    types.add<S_Shop_SkinManager>("S_Shop_SkinManager");
+    types.add<S_Discover>("S_Discover");
+    types.add<S_UI_Shop>("S_UI_Shop");
+    types.add<S_ScreenIntro>("S_ScreenIntro");
     SaveSystem::Bind(engine.config().dataDir, &engine.log());
 }
 

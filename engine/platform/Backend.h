@@ -27,6 +27,7 @@ struct InputSample {
     bool mouseLeft = false;   // left mouse button held now
     std::vector<PointerEvent> pointer;   // in the order they happened
     std::vector<std::string> clicks;     // scripted "click NAME" for this frame
+    bool back = false;        // the back key (Escape, or a phone's back button) went down
     bool quit = false;        // the window was closed
 };
 

@@ -352,6 +352,14 @@ void drawVideo(Canvas& c) {
 
 void drawGiftIcon(Canvas& c) { icon(c, kGiftBox); }
 
+// A square button, lit from above like the wide one, for an icon with a short label.
+void drawSquareButton(Canvas& c) {
+    c.roundRect(1, 1, 22, 22, 4, Moss);
+    c.roundRect(1, 1, 22, 20, 4, Leaf);
+    c.fillRect(5, 2, 14, 1, Lime);
+    c.outline(Ink);
+}
+
 // The discovery celebration's spark: a four-point star, white so the emitter tints it.
 void drawSparkle(Canvas& c) {
     c.fillRect(3, 0, 1, 7, Pure.withAlpha(140));
@@ -386,6 +394,7 @@ void addMenuArt(Registry& r) {
         {"Textures/UI/IconVideo", drawVideo},     {"Textures/UI/IconGift", drawGiftIcon},
     };
     for (const auto& [path, draw] : icons) r.sprite({path, 16, 16, 16, 0.5, 0.5, draw});
+    r.sprite({"Textures/UI/ButtonSquare", 24, 24, 16, 0.5, 0.5, drawSquareButton});
     r.sprite({"Textures/FX/Sparkle", 7, 7, 16, 0.5, 0.5, drawSparkle});
 }
 

@@ -25,6 +25,8 @@ public:
     void setFinger(bool down) { finger_ = down; }
     void setMouse(bool held) { mouse_ = held; }
     void pushPointer(PointerEvent e) { pointer_.push_back(e); }
+    // The back key goes down in the next frame.
+    void pressBack() { back_ = true; }
 
     bool presents() const override { return false; }
     double frameSeconds() override;
@@ -59,6 +61,7 @@ private:
     bool finger_ = false;
     bool mouse_ = false;
     std::vector<PointerEvent> pointer_;
+    bool back_ = false;
     InputScript script_;
     std::vector<Voice> voices_;
     std::vector<PlayedSound> played_;

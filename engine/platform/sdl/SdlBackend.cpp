@@ -228,6 +228,7 @@ void SdlBackend::pollInput(uint64_t, InputSample& out) {
             break;
         case SDL_KEYDOWN:
             if (e.key.keysym.scancode == SDL_SCANCODE_SPACE && !e.key.repeat) m.space.down();
+            if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat) out.back = true;
             break;
         case SDL_KEYUP:
             if (e.key.keysym.scancode == SDL_SCANCODE_SPACE) m.space.up();

@@ -9,18 +9,21 @@
 
 namespace SkinCatalogue {
 
-bool isOwned(int id) {
-    const std::array<bool, skins::kSkinCount> owned{true,
-                                                    S_Instance::unlockedSkin1,
-                                                    S_Instance::unlockedSkin2,
-                                                    S_Instance::unlockedSkin3,
-                                                    S_Instance::unlockedSkin4,
-                                                    S_Instance::unlockedSkin5,
-                                                    S_Instance::unlockedSkin6,
-                                                    S_Instance::unlockedSkin7,
-                                                    S_Instance::unlockedSkin8,
-                                                    S_Instance::unlockedSkin9};
-    return id >= 0 && id < skins::kSkinCount && owned[size_t(id)];
+bool* ownershipFlag(int id) {
+    static const std::array<bool*, skins::kSkinCount> flags{
+        nullptr,
+        &S_Instance::unlockedSkin1, &S_Instance::unlockedSkin2, &S_Instance::unlockedSkin3,
+        &S_Instance::unlockedSkin4, &S_Instance::unlockedSkin5, &S_Instance::unlockedSkin6,
+        &S_Instance::unlockedSkin7, &S_Instance::unlockedSkin8, &S_Instance::unlockedSkin9};
+    return id > 0 && id < skins::kSkinCount ? flags[size_t(id)] : nullptr;
+}
+
+bool isOwned(int id) { return id == 0 || (ownershipFlag(id) && *ownershipFlag(id)); }
+
+int ownedCount() {
+    int n = 0;
+    for (int id = 0; id < skins::kSkinCount; ++id) n += isOwned(id);
+    return n;
 }
 
 const eng::Sprite*& registryField(int column) {

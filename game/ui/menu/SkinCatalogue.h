@@ -15,6 +15,10 @@ namespace SkinCatalogue {
 
 // Skin 0 is always owned; skin 1..9 when its unlockedSkinN flag is set; nothing else is.
 bool isOwned(int id);
+// The registry's unlockedSkinN flag of skin 1..9; null for skin 0 and anything out of range.
+bool* ownershipFlag(int id);
+// Owned skins, skin 0 included (1..10).
+int ownedCount();
 
 // The registry field that holds catalogue column `column` (0..9: N floor, N air, G floor...).
 const eng::Sprite*& registryField(int column);
