@@ -17,7 +17,10 @@
 #include "game/ui/menu/S_UI_Options.h"
 #include "game/ui/menu/S_UI_Stats.h"
 #include "game/ui/menu/SkinCatalogue.h"
-#include "game/ui/run/S_RunOver.h"
+#include "game/ui/run/S_AudioManager.h"
+#include "game/ui/run/S_UI_Pause.h"
+#include "game/ui/run/S_UI_PauseMenu.h"
+#include "game/ui/run/S_UI_Revive.h"
 #include "game/ui/run/S_UI_Shop.h"
 #include "game/world/S_Camera.h"
 
@@ -27,7 +30,6 @@ void registerGameTypes(eng::Engine& engine) {
     types.add<S_Camera>("S_Camera");
     types.add<S_BarilExplosion>("S_BarilExplosion");
     types.add<S_VerticalPlatform>("S_VerticalPlatform");
-    types.add<S_RunOver>("S_RunOver");
     types.add<S_UI_Menu>("S_UI_Menu");
     types.add<S_UI_More>("S_UI_More");
     types.add<S_UI_Options>("S_UI_Options");
@@ -37,6 +39,10 @@ void registerGameTypes(eng::Engine& engine) {
     types.add<S_Discover>("S_Discover");
     types.add<S_UI_Shop>("S_UI_Shop");
     types.add<S_ScreenIntro>("S_ScreenIntro");
+    types.add<S_UI_Revive>("S_UI_Revive");
+    types.add<S_AudioManager>("S_AudioManager");
+    types.add<S_UI_Pause>("S_UI_Pause");
+    types.add<S_UI_PauseMenu>("S_UI_PauseMenu");
     SaveSystem::Bind(engine.config().dataDir, &engine.log());
 }
 

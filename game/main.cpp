@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/headless/HeadlessBackend.h"
 #include "game/CommandLine.h"
+#include "game/Boot.h"
 #include "game/GameTypes.h"
 #include "game/state/SaveCommand.h"
 #include "game/state/StateDump.h"
@@ -80,8 +81,8 @@ int main(int argc, char** argv) {
 
     registerGameTypes(engine);
     resolveStartingSkin(engine);
-    error = engine.loadSceneNow(options.scene);
-    if (!error.empty()) return fail(1, "cannot load scene \"" + options.scene + "\": " + error);
+    error = bootGame(engine, options.scene);
+    if (!error.empty()) return fail(1, error);
 
     while (!engine.quitRequested() && (!options.frames || engine.framesDone() < *options.frames)) engine.frame();
 

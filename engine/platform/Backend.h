@@ -27,8 +27,12 @@ struct InputSample {
     bool mouseLeft = false;   // left mouse button held now
     std::vector<PointerEvent> pointer;   // in the order they happened
     std::vector<std::string> clicks;     // scripted "click NAME" for this frame
-    bool back = false;        // the back key (Escape, or a phone's back button) went down
     bool quit = false;        // the window was closed
+    // The window has the player's attention: it has focus and is not minimised (on a phone,
+    // the app is in the foreground).
+    bool focused = true;
+    // Presses of the back key since the previous frame: Escape, or a phone's back button.
+    int backPresses = 0;
 };
 
 class Backend {
@@ -38,7 +42,9 @@ public:
     // True when it draws and plays sound; the engine skips building a draw list otherwise.
     virtual bool presents() const = 0;
 
-    // Real seconds that passed since the previous call (fixed in headless).
+    // Real seconds that passed since the previous call (fixed in headless), not counting time
+    // spent without focus: 0 while the window has none, so the game's time stands still while
+    // the player is away and their return does not arrive as one long frame.
     virtual double frameSeconds() = 0;
 
     // Gathers input for frame number `frame` (0 for the first frame).

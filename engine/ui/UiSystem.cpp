@@ -134,7 +134,7 @@ void UiSystem::handle(const InputSample& input) {
         if (clicked) clicked->click();
     }
     for (const std::string& name : input.clicks) click(name);
-    if (input.back) pressBack();
+    if (input.backPresses > 0) pressBack();
 }
 
 bool UiSystem::pressBack() {

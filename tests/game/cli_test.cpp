@@ -132,7 +132,7 @@ TEST(Cli, HelpExitsZeroAndNamesEveryOption) {
 
 // With no touch the character falls into the pit at about frame 96; the last frame (119)
 // clicks the run-over screen's button, whose new run is loaded at the end of that frame.
-TEST(Cli, AScriptedClickReachesTheRetryButton) {
+TEST(Cli, AScriptedClickReachesTheSkipButton) {
     Outcome dead = scriptedRun("", 120);
     ASSERT_EQ(dead.exitCode, 0) << dead.err;
     nlohmann::json before = nlohmann::json::parse(dead.out);
@@ -140,15 +140,14 @@ TEST(Cli, AScriptedClickReachesTheRetryButton) {
     EXPECT_GT(before["Score"].get<int>(), 0);
     EXPECT_EQ(before["numParties"], 0);
 
-    Outcome retried = scriptedRun("119 click RetryButton\n", 120);
-    ASSERT_EQ(retried.exitCode, 0) << retried.err;
-    nlohmann::json after = nlohmann::json::parse(retried.out);
-    EXPECT_EQ(after["Score"], 0);
-    EXPECT_EQ(after["numParties"], 1);
-    EXPECT_EQ(after["PlayerSpeed"], 10.0);
+    Outcome skipped = scriptedRun("119 click SkipButton\n", 120);
+    ASSERT_EQ(skipped.exitCode, 0) << skipped.err;
+    nlohmann::json after = nlohmann::json::parse(skipped.out);
+    EXPECT_EQ(after["Score"], before["Score"]);
+    EXPECT_EQ(after["bestScore"], before["Score"]);
+    EXPECT_EQ(after["averageScore"], before["Score"]);
     EXPECT_EQ(after["timeScale"], 1.0);
-    EXPECT_EQ(after["scene"], "Scene_N");
-    EXPECT_EQ(after["character"]["position"][0], 0.0);
+    EXPECT_EQ(after["scene"], "Menu");
 }
 
 } // namespace

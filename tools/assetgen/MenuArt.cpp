@@ -1,4 +1,5 @@
-// The menus' pictures: icons for every button, the switch pictures whose look is the
+// The menus' pictures: icons for the menus' own buttons (the pause menu's bug, video and
+// square button are shared from RunUi.cpp), the switch pictures whose look is the
 // switch's state (pro mode, music, sound), the gift buttons and the discovery sparkle.
 //
 // Icons are white shapes ringed with ink, like the HUD's, so they read on any button. A
@@ -298,23 +299,6 @@ void drawTrophy(Canvas& c) {
     });
 }
 
-void drawBug(Canvas& c) {
-    icon(c, {
-        "................",
-        "....W......W....",
-        ".....W....W.....",
-        "......WWWW......",
-        ".W...WWWWWW...W.",
-        "..W.WWWWWWWW.W..",
-        "...WWWWKKWWWW...",
-        "WWWWWWWKKWWWWWWW",
-        "...WWWWKKWWWW...",
-        "..W.WWWKKWWW.W..",
-        ".W...WWWWWW...W.",
-        "......WWWW......",
-    });
-}
-
 void drawStar(Canvas& c) {
     icon(c, {
         "................",
@@ -332,33 +316,7 @@ void drawStar(Canvas& c) {
     });
 }
 
-void drawVideo(Canvas& c) {
-    icon(c, {
-        "................",
-        "................",
-        ".WWWWWWWWWWWWWW.",
-        ".WWWWWWWWWWWWWW.",
-        ".WWWWWKWWWWWWWW.",
-        ".WWWWWKKWWWWWWW.",
-        ".WWWWWKKKWWWWWW.",
-        ".WWWWWKKKKWWWWW.",
-        ".WWWWWKKKWWWWWW.",
-        ".WWWWWKKWWWWWWW.",
-        ".WWWWWKWWWWWWWW.",
-        ".WWWWWWWWWWWWWW.",
-        ".WWWWWWWWWWWWWW.",
-    });
-}
-
 void drawGiftIcon(Canvas& c) { icon(c, kGiftBox); }
-
-// A square button, lit from above like the wide one, for an icon with a short label.
-void drawSquareButton(Canvas& c) {
-    c.roundRect(1, 1, 22, 22, 4, Moss);
-    c.roundRect(1, 1, 22, 20, 4, Leaf);
-    c.fillRect(5, 2, 14, 1, Lime);
-    c.outline(Ink);
-}
 
 // The discovery celebration's spark: a four-point star, white so the emitter tints it.
 void drawSparkle(Canvas& c) {
@@ -390,11 +348,9 @@ void addMenuArt(Registry& r) {
         {"Textures/UI/IconBack", drawBack},       {"Textures/UI/IconMore", drawMore},
         {"Textures/UI/IconShop", drawShop},       {"Textures/UI/IconStats", drawStats},
         {"Textures/UI/IconOptions", drawOptions}, {"Textures/UI/IconLeaderboard", drawTrophy},
-        {"Textures/UI/IconBug", drawBug},         {"Textures/UI/IconRate", drawStar},
-        {"Textures/UI/IconVideo", drawVideo},     {"Textures/UI/IconGift", drawGiftIcon},
+        {"Textures/UI/IconRate", drawStar},       {"Textures/UI/IconGift", drawGiftIcon},
     };
     for (const auto& [path, draw] : icons) r.sprite({path, 16, 16, 16, 0.5, 0.5, draw});
-    r.sprite({"Textures/UI/ButtonSquare", 24, 24, 16, 0.5, 0.5, drawSquareButton});
     r.sprite({"Textures/FX/Sparkle", 7, 7, 16, 0.5, 0.5, drawSparkle});
 }
 

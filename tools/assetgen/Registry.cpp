@@ -35,6 +35,7 @@ Registry buildRegistry() {
     addWorld(r);
     addUi(r);
     addMenuArt(r);
+    addRunUi(r);
     addEffects(r);
     addSounds(r);
     return r;

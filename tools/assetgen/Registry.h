@@ -43,6 +43,7 @@ void addSkins(Registry& r);
 void addMenuArt(Registry& r);
 void addWorld(Registry& r);
 void addUi(Registry& r);
+void addRunUi(Registry& r);
 void addEffects(Registry& r);
 void addSounds(Registry& r);
 

@@ -1,10 +1,9 @@
 #include "engine/platform/headless/HeadlessBackend.h"
 
-#include <utility>
-
 namespace eng {
 
 double HeadlessBackend::frameSeconds() {
+    if (!focused_) return 0;
     clock_ += dt_;
     return dt_;
 }
@@ -12,13 +11,17 @@ double HeadlessBackend::frameSeconds() {
 void HeadlessBackend::pollInput(uint64_t frame, InputSample& out) {
     if (const InputScript::Frame* f = script_.at(frame)) {
         if (f->finger) finger_ = *f->finger;
+        if (f->focus) focused_ = *f->focus;
+        backPresses_ += f->backPresses;
         out.clicks.insert(out.clicks.end(), f->clicks.begin(), f->clicks.end());
     }
     out.touchCount = finger_ ? 1 : 0;
     out.mouseLeft = mouse_;
+    out.focused = focused_;
+    out.backPresses = backPresses_;
+    backPresses_ = 0;
     out.pointer.insert(out.pointer.end(), pointer_.begin(), pointer_.end());
     pointer_.clear();
-    out.back = std::exchange(back_, false);
 }
 
 uint64_t HeadlessBackend::playSound(const AudioClip& clip, float volume, bool loop) {

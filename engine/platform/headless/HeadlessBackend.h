@@ -24,9 +24,11 @@ public:
     // Direct control for tests: the finger stays down until lifted.
     void setFinger(bool down) { finger_ = down; }
     void setMouse(bool held) { mouse_ = held; }
+    // The window loses or regains focus from the next poll on.
+    void setFocused(bool focused) { focused_ = focused; }
+    // A press of the back key, seen by the next poll.
+    void pressBack() { ++backPresses_; }
     void pushPointer(PointerEvent e) { pointer_.push_back(e); }
-    // The back key goes down in the next frame.
-    void pressBack() { back_ = true; }
 
     bool presents() const override { return false; }
     double frameSeconds() override;
@@ -60,8 +62,9 @@ private:
     double clock_ = 0;
     bool finger_ = false;
     bool mouse_ = false;
+    bool focused_ = true;
+    int backPresses_ = 0;
     std::vector<PointerEvent> pointer_;
-    bool back_ = false;
     InputScript script_;
     std::vector<Voice> voices_;
     std::vector<PlayedSound> played_;

@@ -24,16 +24,20 @@ bool InputScript::parse(const std::string& text, std::string& error) {
         if (frameText.find_first_not_of("0123456789") != std::string::npos || frameText.size() > 12)
             return fail("expected a frame number, got \"" + frameText + "\"");
         uint64_t frame = std::strtoull(frameText.c_str(), nullptr, 10);
-        if (!(words >> verb)) return fail("expected down, up or click after the frame number");
+        if (!(words >> verb)) return fail("expected an event after the frame number");
         if (verb == "down" || verb == "up") {
             if (words >> extra) return fail("unexpected \"" + extra + "\" after " + verb);
             frames_[frame].finger = verb == "down";
+        } else if (verb == "back" || verb == "focus-lost" || verb == "focus-gained") {
+            if (words >> extra) return fail("unexpected \"" + extra + "\" after " + verb);
+            if (verb == "back") ++frames_[frame].backPresses;
+            else frames_[frame].focus = verb == "focus-gained";
         } else if (verb == "click") {
             if (!(words >> name)) return fail("click needs an object name");
             if (words >> extra) return fail("unexpected \"" + extra + "\" after the object name");
             frames_[frame].clicks.push_back(name);
         } else {
-            return fail("unknown event \"" + verb + "\" (expected down, up or click)");
+            return fail("unknown event \"" + verb + "\" (expected down, up, click, back, focus-lost or focus-gained)");
         }
     }
     return true;

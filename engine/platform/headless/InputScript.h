@@ -3,6 +3,8 @@
 //   FRAME down         a finger goes down at that frame (0 is the first frame)
 //   FRAME up           the finger is lifted at that frame
 //   FRAME click NAME   clicks the button on the object called NAME at that frame
+//   FRAME back         presses the back key (Escape) at that frame
+//   FRAME focus-lost   the window loses focus at that frame (focus-gained: gets it back)
 // Blank lines and lines starting with # are ignored.
 #include <cstdint>
 #include <map>
@@ -17,6 +19,8 @@ public:
     struct Frame {
         std::optional<bool> finger;  // true: goes down, false: is lifted
         std::vector<std::string> clicks;
+        std::optional<bool> focus;  // true: regained, false: lost
+        int backPresses = 0;
     };
 
     // Parses the text; on a bad line returns false and sets `error` to "LINE: reason".

@@ -66,6 +66,8 @@ struct SdlBackend::Impl {
     std::unordered_map<SDL_FingerID, Press> fingers;
     Press space, mouse;
     bool quit = false;
+    bool focused = true;  // has focus and is not minimised
+    int backPresses = 0;
 
     Uint64 lastCounter = 0;
     bool haveLastCounter = false;
@@ -157,6 +159,8 @@ SdlBackend::SdlBackend(const SdlBackendOptions& options) : impl_(std::make_uniqu
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // Android's back button pauses and resumes the run rather than leaving the app.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) fail("SDL_Init");
     m.sdlUp = true;
     if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) fail("IMG_Init");
@@ -191,7 +195,7 @@ double SdlBackend::frameSeconds() {
                   static_cast<double>(SDL_GetPerformanceFrequency());
     impl_->lastCounter = now;
     impl_->haveLastCounter = true;
-    return seconds;
+    return impl_->focused ? seconds : 0;
 }
 
 void SdlBackend::pollInput(uint64_t, InputSample& out) {
@@ -221,14 +225,25 @@ void SdlBackend::pollInput(uint64_t, InputSample& out) {
                 SDL_GetWindowSize(m.window, &windowW, &windowH);
             }
             // Releases that happen while another window has focus never reach us.
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                 m.space.up();
                 m.mouse.up();
+                m.focused = false;
             }
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) m.focused = true;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            m.focused = false;
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            m.focused = true;
             break;
         case SDL_KEYDOWN:
             if (e.key.keysym.scancode == SDL_SCANCODE_SPACE && !e.key.repeat) m.space.down();
-            if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat) out.back = true;
+            // Android's back button arrives as AC_BACK.
+            if ((e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) &&
+                !e.key.repeat)
+                ++m.backPresses;
             break;
         case SDL_KEYUP:
             if (e.key.keysym.scancode == SDL_SCANCODE_SPACE) m.space.up();
@@ -269,6 +284,9 @@ void SdlBackend::pollInput(uint64_t, InputSample& out) {
     out.touchCount = touches;
     out.mouseLeft = m.mouse.held;
     out.quit = m.quit;
+    out.focused = m.focused;
+    out.backPresses = m.backPresses;
+    m.backPresses = 0;
 }
 
 void SdlBackend::present(const DrawList& list) {

@@ -1,13 +1,11 @@
 #include "game/ui/menu/MenuScreen.h"
 
-#include <algorithm>
-#include <climits>
-
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/data/Resources.h"
 #include "engine/ui/Text.h"
 #include "game/state/S_Instance.h"
+#include "game/state/Saturating.h"
 
 namespace MenuScreen {
 
@@ -30,10 +28,7 @@ void applySounds(eng::AudioMixer* mixer) {
     if (mixer) mixer->setFloat("SFXVol", S_Instance::soundsOff ? kSoundsOffDb : kSoundsOnDb);
 }
 
-void addCoins(int amount) {
-    const long long sum = (long long)S_Instance::totalCoins + amount;
-    S_Instance::totalCoins = int(std::clamp<long long>(sum, INT_MIN, INT_MAX));
-}
+void addCoins(int amount) { S_Instance::totalCoins = sat::add(S_Instance::totalCoins, amount); }
 
 void show(const eng::Ref<eng::Text>& label, int value) {
     if (label) label->setText(std::to_string(value));

@@ -9,14 +9,20 @@
 #include "engine/ui/Text.h"
 #include "game/state/S_Instance.h"
 #include "game/state/SaveSystem.h"
-#include "game/ui/menu/MenuMusic.h"
 #include "game/ui/menu/MenuScreen.h"
 #include "game/ui/menu/Picture.h"
 #include "game/ui/menu/SkinCatalogue.h"
+#include "game/ui/run/S_AudioManager.h"
 
 namespace {
 // A best score above this wears the rank hat in either mode.
 constexpr int kRankScore = 99999;
+
+// The music player that the boot scene keeps alive; a scene run on its own has none.
+S_AudioManager* musicPlayer(eng::Engine& engine) {
+    eng::GameObject* music = engine.findWithTag("Music");
+    return music ? music->getComponent<S_AudioManager>() : nullptr;
+}
 } // namespace
 
 void S_UI_Menu::describe(eng::Fields& f) {
@@ -42,7 +48,7 @@ void S_UI_Menu::start() {
     std::error_code ec;
     if (std::filesystem::exists(SaveSystem::SavePath(), ec)) S_Instance::Load();
     playerImage = eng::ObjectRef(engine().find("Player_png"));
-    MenuMusic::call(engine(), "StopMusic");
+    if (S_AudioManager* music = musicPlayer(engine())) music->StopMusic();
     Hat_ref = eng::ObjectRef(engine().find("Hat_1"));
     MenuScreen::applyMusic(masterMixer);
     MenuScreen::applySounds(masterMixer);
@@ -75,7 +81,7 @@ void S_UI_Menu::PlayClicked() {
     S_Instance::PlayerSpeed = 10.0f;
     ++S_Instance::numParties;
     S_Instance::StockedTimeScale = S_Instance::promod ? 1.5f : 1.0f;
-    MenuMusic::call(engine(), "PlayMusic");
+    if (S_AudioManager* music = musicPlayer(engine())) music->PlayMusic();
     engine().scenes().load("Scene_N");
 }
 

@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/Boot.h"
 #include "game/GameTypes.h"
 #include "game/state/S_Instance.h"
 #include "game/state/SaveSystem.h"
@@ -31,7 +32,7 @@ struct MenuGame {
         S_Instance::Reset();
         registerGameTypes(t.engine);
         if (before) before(*this);
-        loaded = t.engine.loadSceneNow("Menu");
+        loaded = bootGame(t.engine, "Menu");
         t.run(1);
     }
     ~MenuGame() {

@@ -101,7 +101,9 @@ TEST(S_UI_Menu, PlayResetsTheRunCountsItAndAlwaysStartsInNormalMode) {
             S_Instance::Score = 777;
             S_Instance::PlayerSpeed = 0;
         });
-        if (pro) ASSERT_TRUE(g.press("ProButton"));
+        if (pro) {
+            ASSERT_TRUE(g.press("ProButton"));
+        }
         ASSERT_TRUE(g.t.engine.ui().click("PlayButton"));
         EXPECT_EQ(g.t.engine.scenes().pending(), std::optional<std::string>("Scene_N"));
         EXPECT_EQ(S_Instance::numParties, 7);

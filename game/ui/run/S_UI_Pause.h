@@ -1,0 +1,36 @@
+#pragma once
+// The heads-up display ("UI_HUD"): this run's coins and score, rewritten from the registry
+// every frame, and the pause button.
+//
+// Pausing stops the run, not the clock: PlayerSpeed goes to 0 and the pause menu opens;
+// physics goes on, so a character in the air still falls. The back key (Escape, a phone's
+// back button) presses the pause button during a run, and so does the window losing focus;
+// while it has none the engine's frames carry no time, and on the player's return the pause
+// menu is open. "During a run" means PlayerSpeed is above 0: a stopped character (dead,
+// paused, between scenes) is not paused again.
+#include "engine/core/Component.h"
+
+namespace eng {
+class Text;
+struct Template;
+}
+
+class S_UI_Pause : public eng::Component {
+public:
+    void describe(eng::Fields& f) override;
+    // Makes this display the registry's UI_Pause_ref, the overlay a revive screen removes.
+    void start() override;
+    void update() override;
+
+    // The pause button: stops the run and opens UI_PauseMenu at the world origin. Does
+    // nothing while a pause menu it opened is still open, so a double press (a click and
+    // Escape in the same frame) opens one menu, not two.
+    void OnButtonClicked();
+
+    const eng::Template* UI_PauseMenu = nullptr;
+    eng::Ref<eng::Text> Coin_Counter;
+    eng::Ref<eng::Text> ScoreValue;
+
+private:
+    eng::ObjectRef openMenu;
+};

@@ -1,0 +1,44 @@
+#include "game/ui/run/S_UI_PauseMenu.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/data/Fields.h"
+#include "engine/platform/Backend.h"
+#include "game/state/S_Instance.h"
+
+void S_UI_PauseMenu::describe(eng::Fields& f) {
+    f("UI_prefab", UI_prefab);
+    f("BugReportUrl", BugReportUrl);
+    f.method("ResumeClicked", &S_UI_PauseMenu::ResumeClicked);
+    f.method("HomeClicked", &S_UI_PauseMenu::HomeClicked);
+    f.method("BugClicked", &S_UI_PauseMenu::BugClicked);
+}
+
+void S_UI_PauseMenu::start() {
+    S_Instance::UI_Pause_ref = UI_prefab;
+    openedInFrame = time().frameCount();
+}
+
+void S_UI_PauseMenu::update() {
+    if (input().backPressed() && time().frameCount() != openedInFrame) ResumeClicked();
+}
+
+void S_UI_PauseMenu::ResumeClicked() {
+    S_Instance::PlayerSpeed = 10;
+    engine().destroy(UI_prefab);
+}
+
+void S_UI_PauseMenu::HomeClicked() {
+    time().setTimeScale(1);
+    engine().destroy(UI_prefab);
+    engine().scenes().load("Menu");
+}
+
+void S_UI_PauseMenu::BugClicked() {
+    // The link is data; a browser must never be handed a file path or a script by it.
+    if (BugReportUrl.rfind("https://", 0) != 0 && BugReportUrl.rfind("http://", 0) != 0) {
+        log().error("UI_PauseMenu: the bug-report link \"" + BugReportUrl + "\" is not a web address");
+        return;
+    }
+    engine().backend().openUrl(BugReportUrl);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The pause menu, opened by the heads-up display's pause button: resume, home (leave the run
+// for "Menu" without any end-of-run bookkeeping or save) and bug report (opens the form in
+// the system browser; the run stays paused). The back key resumes, except in the frame the
+// menu opened: a button press that opens it starts it in that same frame, and a back press
+// alongside is the same wish to pause, not a wish to resume at once.
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Component.h"
+
+class S_UI_PauseMenu : public eng::Component {
+public:
+    void describe(eng::Fields& f) override;
+    // Makes UI_prefab the registry's UI_Pause_ref, so a death while paused removes the menu.
+    void start() override;
+    void update() override;
+
+    // PlayerSpeed back to 10, the fixed running speed, and the menu goes.
+    void ResumeClicked();
+    // Time scale 1, the menu goes, "Menu" loads at the end of the frame.
+    void HomeClicked();
+    // Opens BugReportUrl; anything but an http(s) address is refused with a log line.
+    void BugClicked();
+
+    eng::ObjectRef UI_prefab;
+    std::string BugReportUrl;
+
+private:
+    uint64_t openedInFrame = 0;
+};

@@ -1,0 +1,85 @@
+#include "game/ui/run/S_UI_Revive.h"
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/data/Fields.h"
+#include "engine/ui/Text.h"
+#include "game/state/S_Instance.h"
+#include "game/state/Saturating.h"
+
+void S_UI_Revive::describe(eng::Fields& f) {
+    f("UI_ref", UI_ref);
+    f("coinPrice", coinPrice);
+    f("ScoreText", ScoreText);
+    f.method("SkipClicked", &S_UI_Revive::SkipClicked);
+    f.method("AdClicked", &S_UI_Revive::AdClicked);
+    f.method("PayClicked", &S_UI_Revive::PayClicked);
+}
+
+void S_UI_Revive::start() {
+    if (coinPrice) coinPrice->setText(std::to_string(S_Instance::coinPrice));
+    if (ScoreText) ScoreText->setText(std::to_string(S_Instance::Score));
+    engine().destroy(S_Instance::UI_Pause_ref);
+}
+
+int S_UI_Revive::RunningAverage(int average, int runs, int score) {
+    if (average == 0) return score;
+    // A count of 0 (or below) only comes from a damaged save.
+    if (runs <= 0) return 0;
+    // |average x (runs - 1)| < 2^62, so the sum fits 64 bits, and the quotient lies between
+    // average and score, so it fits 32.
+    return static_cast<int>((int64_t{average} * (int64_t{runs} - 1) + score) / runs);
+}
+
+void S_UI_Revive::SkipClicked() {
+    if (decided) return;
+    decided = true;
+    time().setTimeScale(1);
+    int& best = S_Instance::promod ? S_Instance::bestScorePro : S_Instance::bestScore;
+    if (S_Instance::Score > best) best = S_Instance::Score;
+    S_Instance::averageScore = RunningAverage(S_Instance::averageScore, S_Instance::numParties, S_Instance::Score);
+    ReportScore(S_Instance::Score, S_Instance::promod);
+    S_Instance::Save();
+    engine().scenes().load("Menu");
+}
+
+void S_UI_Revive::PayClicked() {
+    if (decided || S_Instance::totalCoins < S_Instance::coinPrice) return;
+    S_Instance::totalCoins = sat::sub(S_Instance::totalCoins, S_Instance::coinPrice);
+    S_Instance::Coins = sat::sub(S_Instance::Coins, S_Instance::coinPrice);
+    if (S_Instance::Coins < 0) S_Instance::Coins = 0;
+    S_Instance::coinPrice = sat::twice(S_Instance::coinPrice);
+    Revive();
+}
+
+void S_UI_Revive::Revive() {
+    if (decided) return;
+    decided = true;
+    engine().scenes().reload();
+    time().setTimeScale(1);
+    engine().destroy(UI_ref);
+}
+
+void S_UI_Revive::OnShowCompleted(ShowCompletion state) {
+    switch (state) {
+    case ShowCompletion::Completed:
+        if (decided) return;
+        Revive();
+        S_Instance::adWatched = true;
+        break;
+    case ShowCompletion::Skipped:
+    case ShowCompletion::Unknown: SkipClicked(); break;
+    default: break;
+    }
+}
+
+void S_UI_Revive::AdClicked() {
+    if (decided) return;
+    log().info(std::string(UI_ref ? UI_ref->name() : "revive screen") + ": no rewarded video to show for \"" +
+               myPlacementId + "\"");
+}
+
+void S_UI_Revive::ReportScore(int64_t score, bool proMode) {
+    log().info("score " + std::to_string(score) + " for the " + (proMode ? "pro-mode" : "normal-mode") + " leaderboard");
+}

@@ -1,0 +1,48 @@
+#pragma once
+// A run on the real Scene_N, on a fresh headless engine with the game's types and a reset
+// registry; the save module writes to the engine's temporary data directory.
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "game/GameTypes.h"
+#include "game/state/S_Instance.h"
+#include "game/state/SaveSystem.h"
+#include "tests/support/TestEngine.h"
+
+namespace test {
+
+struct Run {
+    explicit Run(const std::string& scene = "Scene_N") : t(gameData()) {
+        S_Instance::Reset();
+        registerGameTypes(t.engine);
+        resolveStartingSkin(t.engine);
+        loaded = t.engine.loadSceneNow(scene);
+    }
+    ~Run() { SaveSystem::Bind("", nullptr); }
+
+    void frames(int n) { t.run(n); }
+    eng::GameObject* find(const std::string& name) const { return t.engine.find(name); }
+    // Clicks the button on the object called `name`, as a scripted click does.
+    bool click(const std::string& name) { return t.engine.ui().click(name); }
+    // Live objects called `name`, children included.
+    int count(const std::string& name) const {
+        int n = 0;
+        for (eng::GameObject* o : t.engine.allObjects())
+            if (o->name() == name && !o->destroyPending()) ++n;
+        return n;
+    }
+    std::string text(const std::string& path) const {
+        eng::GameObject* o = t.engine.find(path);
+        eng::Text* label = o ? o->getComponent<eng::Text>() : nullptr;
+        return label ? label->text() : "<no label " + path + ">";
+    }
+    std::string scene() { return t.engine.scenes().activeSceneName(); }
+    eng::GameObject* player() const { return find("P_Player"); }
+
+    TestEngine t;
+    std::string loaded;
+};
+
+} // namespace test
