@@ -7,6 +7,7 @@
 // when the service is bound in; until then AdClicked logs and the reward rule is reached
 // through RewardForShow, which the show-completed callback calls.
 #include "engine/core/Component.h"
+#include "game/ui/run/S_UI_Revive.h"  // ShowCompletion, the ad service's answer
 
 namespace eng {
 class Text;
@@ -16,9 +17,6 @@ struct Template;
 class S_UI_Shop : public eng::Component {
 public:
     static constexpr int kReward = 150;
-    // How a shown video ended, as the ad service reports it.
-    enum class ShowCompletion { Completed, Skipped, Unknown };
-
     void describe(eng::Fields& f) override;
     void start() override;
     void update() override;

@@ -8,7 +8,7 @@
 namespace {
 
 using test::MenuGame;
-using Done = S_UI_Shop::ShowCompletion;
+using Done = ShowCompletion;
 
 struct CoinShop {
     CoinShop() {
