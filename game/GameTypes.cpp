@@ -9,6 +9,7 @@
 #include "game/state/S_Instance.h"
 #include "game/state/SaveSystem.h"
 #include "game/ui/menu/S_Discover.h"
+#include "game/ui/menu/S_PressSound.h"
 #include "game/ui/menu/S_ScreenIntro.h"
 #include "game/ui/menu/S_Shop_SkinManager.h"
 #include "game/ui/menu/S_UI_Gift.h"
@@ -39,6 +40,7 @@ void registerGameTypes(eng::Engine& engine) {
     types.add<S_Discover>("S_Discover");
     types.add<S_UI_Shop>("S_UI_Shop");
     types.add<S_ScreenIntro>("S_ScreenIntro");
+    types.add<S_PressSound>("S_PressSound");
     types.add<S_UI_Revive>("S_UI_Revive");
     types.add<S_AudioManager>("S_AudioManager");
     types.add<S_UI_Pause>("S_UI_Pause");
