@@ -8,6 +8,7 @@
 // game's catalogue table, so the files are exactly what the game asks for.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "MenuTile.h"
 #include "Registry.h"
@@ -29,10 +30,16 @@ struct Look {
     std::array<std::pair<char, Rgba>, 4> markKey{};  // letters of the mark ('\0': unused)
 };
 
-// A mode's pose. `headDy` moves the skin's mark down with the head.
+// A mode's pose: rows of pose letters laid on top of each other in order ('.' leaves what is
+// below, ' ' clears it), so the head that every pose shares is drawn once. `headTop` is the
+// head's first row; the skin's mark moves with it.
+struct Layer {
+    int y;
+    std::vector<const char*> rows;
+};
 struct Pose {
-    Rows rows;
-    int headDy;
+    std::vector<Layer> layers;
+    int headTop;
 };
 
 Rgba poseColour(char ch, const Look& s, bool& known) {
@@ -54,6 +61,7 @@ Rgba poseColour(char ch, const Look& s, bool& known) {
     case 'P': return Lime;
     case 'Y': return Yellow;
     case 'G': return Gold;
+    case ' ': return Clear;
     default: known = false; return Clear;
     }
 }
@@ -62,78 +70,72 @@ bool isBodyLetter(char ch) { return ch == 'B' || ch == 'D' || ch == 'L' || ch ==
 
 void drawRunner(Canvas& c, const Look& s, const Pose& p) {
     static constexpr std::array kBands{Red, Orange, Yellow, Leaf, Cyan, Blue, Violet};
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16 && p.rows[size_t(y)][x]; ++x) {
-            const char ch = p.rows[size_t(y)][x];
-            bool known = false;
-            Rgba col = poseColour(ch, s, known);
-            if (!known) continue;
-            if (s.rainbow && ch == 'B') col = kBands[size_t((y - p.headDy + 1) / 2) % kBands.size()];
-            if (isBodyLetter(ch)) col = col.withAlpha(s.bodyAlpha);
-            c.set(x, y, col);
+    const int headDy = p.headTop - 1;  // the marks are drawn for a head on row 1
+    for (const Layer& layer : p.layers)
+        for (size_t r = 0; r < layer.rows.size(); ++r) {
+            const int y = layer.y + int(r);
+            for (int x = 0; x < 16 && layer.rows[r][x]; ++x) {
+                const char ch = layer.rows[r][x];
+                bool known = false;
+                Rgba col = poseColour(ch, s, known);
+                if (!known) continue;
+                if (s.rainbow && ch == 'B') col = kBands[size_t((y - headDy + 1) / 2) % kBands.size()];
+                if (isBodyLetter(ch)) col = col.withAlpha(s.bodyAlpha);
+                c.set(x, y, col);
+            }
         }
     for (int y = 0; y < 16; ++y) {
         const char* row = s.mark[size_t(y)];
         if (!row) continue;
         for (int x = 0; x < 16 && row[x]; ++x)
             for (auto& [k, col] : s.markKey)
-                if (k && row[x] == k) c.set(x, y + p.headDy, col);
+                if (k && row[x] == k) c.set(x, y + headDy, col);
     }
     c.outline(Ink);
 }
 
 // ---- Poses, one floor and one air pose per mode, in the catalogue's column order ------------
 
-// Normal, on the floor: running, the scarf streaming behind.
-const Pose kRunN{{
-    "................",
-    "......BBBBB.....",
-    "....BBBBBBBBB...",
-    "...BLHBBBBBBBB..",
-    "...LHBBBBEEBEE..",
-    "..BHBBBBBEKBEK..",
-    "..BHBBBBBEKBEK..",
-    "..BBBBBBBBBBBB..",
+// The head, facing right: a shine on the back, two eyes looking ahead.
+Layer head(int y) {
+    return {y, {
+        "......BBBBB.....",
+        "....BBBBBBBBB...",
+        "...BLHBBBBBBBB..",
+        "...LHBBBBEEBEE..",
+        "..BHBBBBBEKBEK..",
+        "..BHBBBBBEKBEK..",
+        "..BBBBBBBBBBBB..",
+    }};
+}
+
+// Running: the scarf streaming behind says "fast" even when still.
+const Layer kRunBody{8, {
     "AA.BBBBBBBBKKB..",
     ".AAAAAAAAAAAAB..",
     "...DBBBBBBBBBEE.",
     "....DBBBBBBBBEE.",
     "....FF....FFF...",
     "...FFF.....FF...",
-    "................",
-    "................",
-}, 0};
+}};
 
-// Normal, in the air: arms thrown up, feet tucked under.
-const Pose kJumpN{{
-    "................",
-    "................",
+// In the air: arms thrown up, feet tucked under.
+const Layer kArmsUp{2, {
     ".EE..........EE.",
-    ".EE...BBBB...EE.",
-    "..B.BBBBBBBB.B..",
-    "..BBLHBBBBBBBB..",
-    "..BLHBBBBEEBEE..",
-    "..BHBBBBBEKBEK..",
-    "..BHBBBBBEKBEK..",
-    "..BBBBBBBBBBBB..",
+    ".EE..........EE.",
+    "..B..........B..",
+    "..B..........B..",
+}};
+const Layer kJumpBody{10, {
     "AA.BBBBBBBBKKB..",
     ".AAAAAAAAAAAAB..",
     "...DBBBBBBBBB...",
     "......FFFFF.....",
     ".......FFF......",
-    "................",
-}, 2};
+}};
 
-// Gravity, on a surface: planted square on heavy magnet boots.
-const Pose kStandG{{
-    "................",
-    "......BBBBB.....",
-    "....BBBBBBBBB...",
-    "...BLHBBBBBBBB..",
-    "...LHBBBBEEBEE..",
-    "..BHBBBBBEKBEK..",
-    "..BHBBBBBEKBEK..",
-    "..BBBBBBBBBBBB..",
+// Gravity: planted square on heavy magnet boots, or falling boots first, arms spread.
+const Layer kStandBootsBody{8, {
     "..ABBBBBBBBKKB..",
     "..AAAAAAAAAAAB..",
     "..EDBBBBBBBBBE..",
@@ -141,148 +143,53 @@ const Pose kStandG{{
     "....FF....FF....",
     "...MMMm..MMMm...",
     "...MMMM..MMMM...",
-    "................",
-}, 0};
-
-// Gravity, falling to the other side: arms spread, boots first.
-const Pose kFallG{{
-    "................",
-    "................",
-    "......BBBBB.....",
-    "....BBBBBBBBB...",
-    "...BLHBBBBBBBB..",
-    "...LHBBBBEEBEE..",
-    "..BHBBBBBEKBEK..",
-    "..BHBBBBBEKBEK..",
-    "..BBBBBBBBBBBB..",
+}};
+const Layer kFallBootsBody{9, {
     ".EBBBBBBBBBKKBE.",
     "..AAAAAAAAAAAA..",
     "...DBBBBBBBBB...",
     "...FF......FF...",
     "..MMMm....MMMm..",
     "..MMMM....MMMM..",
-    "................",
-}, 1};
+}};
 
-// Thrust, on the floor: running with the jetpack cold.
-const Pose kRunT{{
-    "................",
-    "......BBBBB.....",
-    "....BBBBBBBBB...",
-    "...BLHBBBBBBBB..",
-    "...LHBBBBEEBEE..",
-    "mMBHBBBBBEKBEK..",
-    "mMBHBBBBBEKBEK..",
-    "mMBBBBBBBBBBBB..",
-    "mM.BBBBBBBBKKB..",
-    "mMAAAAAAAAAAAB..",
-    "NN.DBBBBBBBBBEE.",
+// Thrust: a jetpack on the back, cold on the floor, flaming while rising.
+Layer jetpack(int y) { return {y, {"mM", "mM", "mM", "mM", "mM", "NN"}}; }
+const Layer kRiseBody{9, {
+    ".AAAAAAAAAAAAB..",
+    "...DBBBBBBBBBEE.",
     "....DBBBBBBBBEE.",
-    "....FF....FFF...",
-    "...FFF.....FF...",
-    "................",
-    "................",
-}, 0};
+    ".....FFFF.......",
+    ".....FFF........",
+}};
+const Layer kFlame{11, {"YG", "YY", "GY", ".Y"}};
 
-// Thrust, rising: the jetpack's flame under it, legs hanging.
-const Pose kThrustT{{
-    "................",
-    "................",
-    "......BBBBB.....",
-    "....BBBBBBBBB...",
-    "...BLHBBBBBBBB..",
-    "...LHBBBBEEBEE..",
-    "mMBHBBBBBEKBEK..",
-    "mMBHBBBBBEKBEK..",
-    "mMBBBBBBBBBBBB..",
-    "mMAAAAAAAAAAAB..",
-    "NN.DBBBBBBBBBEE.",
-    "YG..DBBBBBBBBEE.",
-    "YY...FFFF.......",
-    "GY...FFF........",
-    ".Y..............",
-    "................",
-}, 1};
-
-// Flip, on the floor: the switch box on its belly, lever to the left.
-const Pose kStandF{{
-    "................",
-    "......BBBBB.....",
-    "....BBBBBBBBB...",
-    "...BLHBBBBBBBB..",
-    "...LHBBBBEEBEE..",
-    "..BHBBBBBEKBEK..",
-    "..BHBBBBBEKBEK..",
-    "..BBBBBBBBBBBB..",
+// Flip: the switch box on the belly, lever left on the floor, thrown right in the air.
+const Layer kSwitchBody{8, {
     "AA.BRRRRRBBKKB..",
     ".AABRPMMRAAAAB..",
     "..EDRRRRRBBBBE..",
     "...DBBBBBBBBB...",
     "....FF....FF....",
     "...FFF....FFF...",
-    "................",
-    "................",
-}, 0};
+}};
+const Layer kSwitchThrown{10, {"....RRRRR", "....RMMPR", "....RRRRR"}};
 
-// Flip, in the air: arms up, lever thrown to the right.
-const Pose kJumpF{{
-    "................",
-    "................",
-    ".EE..........EE.",
-    ".EE...BBBB...EE.",
-    "..B.BBBBBBBB.B..",
-    "..BBLHBBBBBBBB..",
-    "..BLHBBBBEEBEE..",
-    "..BHBBBBBEKBEK..",
-    "..BHBBBBBEKBEK..",
-    "..BBBBBBBBBBBB..",
-    "AA.BRRRRRBBKKB..",
-    ".AABRMMPRAAAAB..",
-    "...DRRRRRBBBB...",
-    "......FFFFF.....",
-    ".......FFF......",
-    "................",
-}, 2};
+// Snake: a zigzag tail, trailing straight back while holding a line, down while turning.
+const Layer kZigzag{8, {" AA", "AA ", " AA", "AA ", " AA"}};
+const Layer kTurnTail{12, {"AA ", " AA", "AA "}};
+const Layer kArmsForward{12, {".............EE.", ".............EE."}};
 
-// Snake, holding a line: a zigzag tail behind.
-const Pose kRunS{{
-    "................",
-    "......BBBBB.....",
-    "....BBBBBBBBB...",
-    "...BLHBBBBBBBB..",
-    "...LHBBBBEEBEE..",
-    "..BHBBBBBEKBEK..",
-    "..BHBBBBBEKBEK..",
-    "..BBBBBBBBBBBB..",
-    ".AABBBBBBBBKKB..",
-    "AA.AAAAAAAAAAB..",
-    ".AADBBBBBBBBBEE.",
-    "AA..DBBBBBBBBEE.",
-    ".AA.FF....FFF...",
-    "...FFF.....FF...",
-    "................",
-    "................",
-}, 0};
-
-// Snake, turning: arms forward, the zigzag trailing down.
-const Pose kTurnS{{
-    "................",
-    "................",
-    "................",
-    "......BBBB......",
-    "....BBBBBBBB....",
-    "..BBLHBBBBBBBB..",
-    "..BLHBBBBEEBEE..",
-    "..BHBBBBBEKBEK..",
-    "..BHBBBBBEKBEK..",
-    "..BBBBBBBBBBBB..",
-    "AA.BBBBBBBBKKB..",
-    ".AAAAAAAAAAAAB..",
-    "AA.DBBBBBBBBBEE.",
-    ".AA...FFFFF..EE.",
-    "AA.....FFF......",
-    "................",
-}, 2};
+const Pose kRunN{{head(1), kRunBody}, 1};
+const Pose kJumpN{{head(3), kArmsUp, kJumpBody}, 3};
+const Pose kStandG{{head(1), kStandBootsBody}, 1};
+const Pose kFallG{{head(2), kFallBootsBody}, 2};
+const Pose kRunT{{head(1), kRunBody, jetpack(5)}, 1};
+const Pose kThrustT{{head(2), kRiseBody, jetpack(5), kFlame}, 2};
+const Pose kStandF{{head(1), kSwitchBody}, 1};
+const Pose kJumpF{{head(3), kArmsUp, kJumpBody, kSwitchThrown}, 3};
+const Pose kRunS{{head(1), kRunBody, kZigzag}, 1};
+const Pose kTurnS{{head(3), kJumpBody, kArmsForward, kTurnTail}, 3};
 
 const std::array<const Pose*, skins::kSpritesPerSkin> kPoses{&kRunN, &kJumpN,  &kStandG, &kFallG, &kRunT,
                                                             &kThrustT, &kStandF, &kJumpF, &kRunS,  &kTurnS};
