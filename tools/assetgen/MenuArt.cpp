@@ -101,23 +101,31 @@ const Map kSpeakerMuted{
     "................",
 };
 
-const Map kGiftBox{
-    "................",
+// A gift: a ribboned lid over a box; the claimed gift has lost its lid to a tick.
+const Map kGiftLid{
     "....RR....RR....",
     "...R..R..R..R...",
     "....RRRRRRRR....",
     ".YYYYYYRRYYYYYY.",
     ".YYYYYYRRYYYYYY.",
     ".GGGGGGRRGGGGGG.",
+};
+const Map kGiftBody{
     "..YYYYYRRYYYYY..",
     "..YYYYYRRYYYYY..",
     "..YYYYYRRYYYYY..",
     "..YYYYYRRYYYYY..",
     "..YYYYYRRYYYYY..",
     "..GGGGGRRGGGGG..",
-    "................",
-    "................",
-    "................",
+};
+const Map kTick{
+    "........L",
+    ".......LL",
+    "......LL.",
+    "L....LL..",
+    "LL..LL...",
+    ".LLLL....",
+    "..LL.....",
 };
 
 const Map kGiftLocked{
@@ -134,25 +142,6 @@ const Map kGiftLocked{
     "..SSSWWWWWWSSS..",
     "..SSSWWKKWWSSS..",
     "..NNNWWWWWWNNN..",
-    "................",
-    "................",
-    "................",
-};
-
-const Map kGiftClaimed{
-    "................",
-    "...........L....",
-    "..........LL....",
-    ".........LL.....",
-    "...L....LL......",
-    "...LL..LL.......",
-    "....LLLL........",
-    ".....LL.........",
-    "..YYYYYRRYYYYY..",
-    "..YYYYYRRYYYYY..",
-    "..YYYYYRRYYYYY..",
-    "..YYYYYRRYYYYY..",
-    "..GGGGGRRGGGGG..",
     "................",
     "................",
     "................",
@@ -191,9 +180,17 @@ void picSpeakerOff(Canvas& c) {
     c.stamp(0, 0, kSpeakerMuted, {{'W', Mist}, {'R', Red}});
     c.outline(Ink);
 }
-void picGift(Canvas& c) { icon(c, kGiftBox); }
+void picGift(Canvas& c) {
+    c.stamp(0, 1, kGiftLid, kKey);
+    c.stamp(0, 7, kGiftBody, kKey);
+    c.outline(Ink);
+}
 void picGiftLocked(Canvas& c) { icon(c, kGiftLocked); }
-void picGiftClaimed(Canvas& c) { icon(c, kGiftClaimed); }
+void picGiftClaimed(Canvas& c) {
+    c.stamp(3, 1, kTick, kKey);
+    c.stamp(0, 8, kGiftBody, kKey);
+    c.outline(Ink);
+}
 
 // ---- Icons for the buttons that lead somewhere ----------------------------------------------
 
@@ -316,7 +313,7 @@ void drawStar(Canvas& c) {
     });
 }
 
-void drawGiftIcon(Canvas& c) { icon(c, kGiftBox); }
+void drawGiftIcon(Canvas& c) { picGift(c); }
 
 // The discovery celebration's spark: a four-point star, white so the emitter tints it.
 void drawSparkle(Canvas& c) {
