@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "engine/audio/AudioMixer.h"
@@ -34,6 +35,13 @@ struct MenuGame {
         if (before) before(*this);
         loaded = bootGame(t.engine, "Menu");
         t.run(1);
+    }
+    // The same, then presses `path` in order: the way to a screen ({"MoreButton", "ShopButton"}).
+    MenuGame(const std::function<void()>& before, std::initializer_list<const char*> path, uint64_t seed = 1)
+        : MenuGame([&](MenuGame&) {
+              if (before) before();
+          }, seed) {
+        for (const char* button : path) EXPECT_TRUE(press(button)) << button;
     }
     ~MenuGame() {
         SaveSystem::Bind("", nullptr);

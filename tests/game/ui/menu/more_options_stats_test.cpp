@@ -68,12 +68,7 @@ TEST(MenuLinks, OnlyPlainWebAddressesReachTheBrowser) {
 
 struct Options {
     explicit Options(const std::function<void()>& before = {})
-        : g([&](MenuGame&) {
-              if (before) before();
-          }) {
-        g.press("MoreButton");
-        g.press("OptionsButton");
-    }
+        : g(before, {"MoreButton", "OptionsButton"}) {}
     // The settings as the save file holds them (the registry is restored afterwards).
     std::pair<bool, bool> savedMusicAndSoundsOff() {
         const bool music = S_Instance::musicOff, sounds = S_Instance::soundsOff;

@@ -20,12 +20,7 @@ using test::MenuGame;
 // Opens the shop from a registry prepared by `before`.
 struct Shop {
     explicit Shop(const std::function<void()>& before = {}, uint64_t seed = 1)
-        : g([&](MenuGame&) {
-              if (before) before();
-          }, seed) {
-        g.press("MoreButton");
-        g.press("ShopButton");
-    }
+        : g(before, {"MoreButton", "ShopButton"}, seed) {}
     S_Shop_SkinManager* manager() const { return g.component<S_Shop_SkinManager>(); }
     std::string button(int id) const { return g.picture("Skins/Skin" + std::to_string(id) + "Button"); }
     // Buys once and returns the skin bought (0: nothing was bought).

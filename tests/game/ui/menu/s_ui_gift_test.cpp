@@ -15,12 +15,7 @@ constexpr const char* kClaimed = "Textures/UI/Menu/GiftYes";
 
 struct Board {
     explicit Board(const std::function<void()>& before = {})
-        : g([&](MenuGame&) {
-              if (before) before();
-          }) {
-        g.press("MoreButton");
-        g.press("GiftButton");
-    }
+        : g(before, {"MoreButton", "GiftButton"}) {}
     std::string button(int n) const { return g.picture(cell(n) + "/Gift" + std::to_string(n) + "Button"); }
     bool rewardShown(int n) const { return g.object(cell(n) + "/Coin") && g.object(cell(n) + "/Amount"); }
     bool claim(int n) { return g.press("Gift" + std::to_string(n) + "Button"); }

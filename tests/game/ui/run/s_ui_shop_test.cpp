@@ -11,13 +11,8 @@ using test::MenuGame;
 using Done = ShowCompletion;
 
 struct CoinShop {
-    CoinShop() {
-        g.press("MoreButton");
-        g.press("ShopButton");
-        shop = g.component<S_UI_Shop>();
-    }
-    MenuGame g;
-    S_UI_Shop* shop = nullptr;
+    MenuGame g{{}, {"MoreButton", "ShopButton"}};
+    S_UI_Shop* shop = g.component<S_UI_Shop>();
 };
 
 TEST(S_UI_Shop, OnlyACompletedVideoPaysAndSavesAtOnce) {
