@@ -7,11 +7,13 @@
 #include <stdexcept>
 
 #include "engine/core/Engine.h"
+#include "engine/data/Resources.h"
 #include "engine/platform/headless/HeadlessBackend.h"
 #include "game/CommandLine.h"
 #include "game/Boot.h"
 #include "game/GameTypes.h"
 #include "game/state/SaveCommand.h"
+#include "game/state/S_Instance.h"
 #include "game/state/StateDump.h"
 #ifdef TAVRUNE_HAS_SDL
 #include "engine/platform/sdl/SdlBackend.h"
@@ -81,6 +83,13 @@ int main(int argc, char** argv) {
 
     registerGameTypes(engine);
     resolveStartingSkin(engine);
+    // The mixer every sound plays through; a broken file is said now, not at the first sound.
+    try {
+        engine.resources().mixer("Master");
+    } catch (const std::exception& e) {
+        return fail(1, std::string("cannot load the audio mixer: ") + e.what());
+    }
+    if (options.timeScale) S_Instance::StockedTimeScale = *options.timeScale;
     error = bootGame(engine, options.scene);
     if (!error.empty()) return fail(1, error);
 

@@ -64,4 +64,8 @@ private:
     std::map<std::string, std::unique_ptr<AudioMixer>> mixers_;
 };
 
+// "not valid JSON at line L, column C (reason) near "..."" for a parse error at `byte` of
+// `text`, quoting only a short escaped excerpt of what the file holds.
+std::string jsonErrorMessage(const std::string& text, size_t byte, const std::string& what);
+
 } // namespace eng

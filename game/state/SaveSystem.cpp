@@ -90,6 +90,10 @@ void SaveSystem::Bind(std::string dataDirectory, eng::Log* log) {
 std::string SaveSystem::SavePath() { return boundDirectory + "/tavrune.qsv"; }
 
 void SaveSystem::SavePlayer() {
+    if (boundDirectory.empty()) {
+        logError("Cannot save: no data directory is bound");
+        return;
+    }
     std::string path = SavePath();
     std::string why = replaceFile(path, save::encode(PlayerData()));
     if (!why.empty()) logError("Cannot save " + inQuotes(path) + ": " + why + "; the previous save is unchanged");
@@ -97,7 +101,8 @@ void SaveSystem::SavePlayer() {
 
 SaveSystem::Inspection SaveSystem::Inspect(const std::string& path) {
     Inspection result;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so a pipe put where the save belongs is refused instead of waited on.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno != ENOENT) {
             result.state = Inspection::State::Unreadable;
@@ -141,6 +146,10 @@ SaveSystem::Inspection SaveSystem::Inspect(const std::string& path) {
 }
 
 std::optional<PlayerData> SaveSystem::LoadPlayer() {
+    if (boundDirectory.empty()) {
+        logError("Cannot load the save: no data directory is bound");
+        return std::nullopt;
+    }
     std::string path = SavePath();
     Inspection found = Inspect(path);
     switch (found.state) {

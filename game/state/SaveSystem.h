@@ -25,7 +25,8 @@ class SaveSystem {
 public:
     // Where the save lives and where its troubles are written; the game binds these once,
     // before its first scene, from the engine it runs on. `log` must outlive the binding
-    // (Bind again, or Bind("", nullptr), before it goes).
+    // (Bind again, or Bind("", nullptr), before it goes). Unbound, saving and loading only
+    // say so (on stderr without a log), rather than write beside the file system's root.
     static void Bind(std::string dataDirectory, eng::Log* log);
 
     // The data directory followed by "/tavrune.qsv".

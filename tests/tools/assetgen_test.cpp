@@ -316,6 +316,12 @@ TEST_F(Generated, HasWhatTheGameLoads) {
         {"Textures/UI/IconPause", 16, 16, 16, 0.5, 0.5},
         {"Textures/UI/IconCoin", 16, 16, 16, 0.5, 0.5},
         {"Textures/UI/IconPlay", 16, 16, 16, 0.5, 0.5},
+        {"Textures/UI/ButtonSquare", 24, 24, 16, 0.5, 0.5},
+        {"Textures/UI/IconHome", 16, 16, 16, 0.5, 0.5},
+        {"Textures/UI/IconBug", 16, 16, 16, 0.5, 0.5},
+        {"Textures/UI/IconPay", 16, 16, 16, 0.5, 0.5},
+        {"Textures/UI/IconVideo", 16, 16, 16, 0.5, 0.5},
+        {"Textures/UI/IconSkip", 16, 16, 16, 0.5, 0.5},
         {"Textures/FX/Dot", 4, 4, 16, 0.5, 0.5},
     };
     const auto manifest = readManifest(*dir_ / ag::kManifestName);
@@ -359,7 +365,9 @@ TEST_F(Generated, SpritesKeepToThePaletteAndOutlines) {
                               "Textures/Player/Glider", "Textures/Hats/Hat1", "Textures/Hats/Hat2",
                               "Textures/World/Deadly", "Textures/UI/Button", "Textures/UI/Panel",
                               "Textures/UI/IconRetry", "Textures/UI/IconPause", "Textures/UI/IconCoin",
-                              "Textures/UI/IconPlay"};
+                              "Textures/UI/IconPlay", "Textures/UI/ButtonSquare", "Textures/UI/IconHome",
+                              "Textures/UI/IconBug", "Textures/UI/IconPay", "Textures/UI/IconVideo",
+                              "Textures/UI/IconSkip"};
     for (const char* path : outlined) {
         SCOPED_TRACE(path);
         const Image img = sprite(path);
@@ -407,6 +415,26 @@ TEST_F(Generated, SoundsAreShortQuieterThanMusicAndLoopCleanly) {
         EXPECT_GT(rms(m->samples), 0.05 * 32767) << "audible";
     }
     EXPECT_NE(m1.samples, m2.samples);
+}
+
+// The run tracks: a minute or more each, so a run does not loop the same bars, and they loop
+// cleanly, start and end at zero; every section is heard.
+TEST_F(Generated, RunMusicIsTwoDistinctMinuteLongLoops) {
+    const Wav m1 = sound("Audio/RunMusic1"), m2 = sound("Audio/RunMusic2");
+    for (const Wav* m : {&m1, &m2}) {
+        EXPECT_GE(m->seconds(), 60.0);
+        EXPECT_LT(m->seconds(), 70.0);
+        ASSERT_FALSE(m->samples.empty());
+        EXPECT_EQ(m->samples.front(), 0);
+        EXPECT_EQ(m->samples.back(), 0);
+        const size_t eighth = m->samples.size() / 8;
+        for (size_t s = 0; s < 8; ++s) {
+            std::vector<int16_t> part(m->samples.begin() + long(s * eighth), m->samples.begin() + long((s + 1) * eighth));
+            EXPECT_GT(rms(part), 0.05 * 32767) << "section " << s;
+        }
+    }
+    EXPECT_NE(m1.samples, m2.samples);
+    EXPECT_GT(rms(m1.samples), rms(sound("Audio/Coin").samples));
 }
 
 TEST_F(Generated, SecondRunWritesTheSameBytes) {

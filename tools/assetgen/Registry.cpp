@@ -36,6 +36,7 @@ Registry buildRegistry() {
     addUi(r);
     addMenuArt(r);
     addRunUi(r);
+    addRunMusic(r);
     addEffects(r);
     addSounds(r);
     return r;

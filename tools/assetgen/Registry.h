@@ -44,6 +44,7 @@ void addMenuArt(Registry& r);
 void addWorld(Registry& r);
 void addUi(Registry& r);
 void addRunUi(Registry& r);
+void addRunMusic(Registry& r);
 void addEffects(Registry& r);
 void addSounds(Registry& r);
 

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Music.h"
 #include "Registry.h"
 #include "Wav.h"
 
@@ -176,16 +177,6 @@ int midiOf(std::string_view name) {
 
 double hzOf(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
 
-enum class Wave { Square, Triangle };
-
-struct Lane {
-    std::string_view pattern;
-    Wave wave;
-    double duty;   // for squares
-    double gain;
-    double curve;  // envelope decay shape; small keeps the note sustained
-};
-
 // Renders one tonal lane into `mix`. A note lasts until the next token that is not a hold.
 void renderLane(const Lane& lane, int stepSamples, std::vector<float>& mix) {
     const auto steps = tokens(lane.pattern);
@@ -241,13 +232,7 @@ void renderDrums(std::string_view pattern, double gain, int stepSamples, uint32_
     }
 }
 
-struct Song {
-    int stepSamples;
-    int steps;
-    std::vector<Lane> lanes;
-    std::string_view drums;
-    uint32_t seed;
-};
+} // namespace
 
 std::vector<float> renderSong(const Song& song) {
     std::vector<float> mix(size_t(song.stepSamples) * size_t(song.steps), 0.0f);
@@ -260,6 +245,8 @@ std::vector<float> renderSong(const Song& song) {
     scaleToPeak(mix, kMusicPeak);
     return mix;
 }
+
+namespace {
 
 // C major, straight sixteenths at ~120 bpm: C, Am, F, G. 64 steps of 5512 samples = 8.0 s.
 std::vector<float> music1() {

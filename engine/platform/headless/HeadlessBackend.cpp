@@ -9,13 +9,15 @@ double HeadlessBackend::frameSeconds() {
 }
 
 void HeadlessBackend::pollInput(uint64_t frame, InputSample& out) {
+    bool tap = false;
     if (const InputScript::Frame* f = script_.at(frame)) {
         if (f->finger) finger_ = *f->finger;
+        tap = f->tap;
         if (f->focus) focused_ = *f->focus;
         backPresses_ += f->backPresses;
         out.clicks.insert(out.clicks.end(), f->clicks.begin(), f->clicks.end());
     }
-    out.touchCount = finger_ ? 1 : 0;
+    out.touchCount = finger_ || tap ? 1 : 0;
     out.mouseLeft = mouse_;
     out.focused = focused_;
     out.backPresses = backPresses_;

@@ -11,9 +11,26 @@ void S_AudioManager::describe(eng::Fields& f) {
     f("_audioSource2", _audioSource2);
 }
 
-void S_AudioManager::awake() { engine().dontDestroyOnLoad(&gameObject()); }
+void S_AudioManager::awake() {
+    // A second player would count every press twice and play over the first.
+    bool another = false;
+    engine().forEachRoot([&](eng::GameObject& root) {
+        S_AudioManager* other = root.getComponent<S_AudioManager>();
+        another = other && other != this && !root.destroyPending();
+        return !another;
+    });
+    if (another) {
+        log().warning("a second music player was created; it is removed and the first plays on");
+        duplicate = true;
+        engine().destroy(&gameObject());
+        return;
+    }
+    engine().dontDestroyOnLoad(&gameObject());
+}
 
-void S_AudioManager::start() { StopMusic(); }
+void S_AudioManager::start() {
+    if (!duplicate) StopMusic();
+}
 
 void S_AudioManager::PlayMusic() {
     StopMusic();
@@ -27,6 +44,7 @@ void S_AudioManager::StopMusic() {
 }
 
 void S_AudioManager::update() {
+    if (duplicate) return;
     if (!input().touching()) {
         touchAlready = false;
     } else if (!touchAlready) {

@@ -2,6 +2,8 @@
 // The music player and the tap counter, on the object tagged "Music" that the boot scene
 // creates once per process; it survives every scene load from its awake on.
 //
+// Exactly one lives: one created while another exists removes itself at once (with a warning).
+//
 // Music: StopMusic stops both tracks; PlayMusic (the menu's play button) starts one of the two
 // from its beginning, drawn with equal chances. Whether it is heard is the mixer's "MusicVol",
 // which the menus set; the sources only start and stop.
@@ -30,4 +32,5 @@ public:
 
 private:
     bool touchAlready = false;
+    bool duplicate = false;  // on its way out: another player was there first
 };

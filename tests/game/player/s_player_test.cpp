@@ -57,12 +57,32 @@ struct Course {
     void frames(int n) { t.run(n); }
     void finger(bool down) { t.backend.setFinger(down); }
     void moveTo(float x, float y) { player->setPosition({x, y, 0}); }
+    // Lifted off the ground before its first frame, so it has never touched anything.
+    void startInTheAir() {
+        moveTo(0, 4);
+        frames(1);
+    }
     eng::Text* airTimeLabel() const {
         eng::GameObject* hud = t.engine.find("UI_HUD");
         eng::GameObject* label = hud && hud->child(0) ? hud->child(0)->child(4) : nullptr;
         return label ? label->getComponent<eng::Text>() : nullptr;
     }
     bool died() const { return S_Instance::PlayerSpeed == 0; }
+    // The vertical velocity after a frame whose update jumped: the jump speed, less what
+    // gravity (scale 9) took during that frame's physics, which runs after the update.
+    float riseAfterJump(float speed = kJumpSpeed) {
+        return speed - 9 * 9.81f * t.engine.time().deltaTime();
+    }
+    // Root objects with this name, active or not.
+    int count(const std::string& name) const {
+        int n = 0;
+        t.engine.forEachRoot([&](eng::GameObject& o) {
+            n += o.name() == name;
+            return true;
+        });
+        return n;
+    }
+    bool justJumped() { return std::fabs(vy() - riseAfterJump()) < 1e-3f; }
     // Holds the run's time scale at 1, so each frame lasts exactly the backend's frame time.
     void pinTimeScale() {
         S_Instance::StockedTimeScale = 1;
@@ -121,7 +141,7 @@ TEST(S_Player, ATapInAnyFrameOfTheFlatRunJumps) {
         ASSERT_FALSE(r.controller->isJumping);
         r.finger(true);
         r.frames(1);
-        EXPECT_EQ(r.vy(), kJumpSpeed);
+        EXPECT_NEAR(r.vy(), r.riseAfterJump(), 1e-3f) << "the touch acts in the frame it is sampled in";
         EXPECT_TRUE(r.controller->isJumping);
         EXPECT_EQ(r.controller->spriteRenderer->sprite(), S_Instance::N_AirSprite);
     }
@@ -133,16 +153,17 @@ TEST(S_Player, HoldingTheFingerHopsAgainAsSoonAsItLands) {
     ASSERT_LOADED(r);
     r.finger(true);
     int jumps = 0;
+    bool landed = false;
     for (int frame = 0; frame < kFlatFrames; ++frame) {
         SCOPED_TRACE(testing::Message() << "frame " << frame);
         const size_t contactsBefore = r.contacts->begun.size();
         r.frames(1);
-        // Every landing on the ground is answered by a jump in the same frame.
-        if (r.contacts->begun.size() > contactsBefore) {
-            EXPECT_EQ(r.vy(), kJumpSpeed);
-        }
-        if (r.vy() == kJumpSpeed) ++jumps;
-        EXPECT_TRUE(r.controller->isJumping);
+        // A landing is reported by the physics after the frame's update; the next frame's
+        // update answers it with a jump.
+        if (landed) EXPECT_TRUE(r.justJumped());
+        landed = r.contacts->begun.size() > contactsBefore && frame > 0;
+        if (r.justJumped()) ++jumps;
+        if (!landed) EXPECT_TRUE(r.controller->isJumping);
     }
     EXPECT_GE(jumps, 3);
     EXPECT_FALSE(r.died());
@@ -168,16 +189,15 @@ const ThresholdCase kThresholdCases[] = {
 
 // On the ground the engine settles a resting velocity to exactly 0, so the velocity is set in
 // the air instead: the character is lifted off the ground before its first frame (it has never
-// touched anything and is not jumping), and gravity is switched off for the tapped frame so the
-// physics step keeps the velocity exactly as set.
+// touched anything and is not jumping), and gravity is switched off until the tapped frame's
+// update, so the velocity the tap handling reads is exactly as set.
 TEST(S_Player, TapHandlingJumpsOnlyAtExactlyTheFallingThreshold) {
     for (const ThresholdCase& c : kThresholdCases) {
         SCOPED_TRACE(c.name);
         S_Instance::Reset();
         Course r;
         ASSERT_LOADED(r);
-        r.moveTo(0, 4);
-        r.frames(1);
+        r.startInTheAir();
         ASSERT_FALSE(r.controller->isJumping);
         ASSERT_FALSE(r.controller->groundState().has_value());
 
@@ -189,7 +209,7 @@ TEST(S_Player, TapHandlingJumpsOnlyAtExactlyTheFallingThreshold) {
 
         EXPECT_EQ(r.controller->isJumping, c.jumps);
         if (c.jumps)
-            EXPECT_EQ(r.vy(), kJumpSpeed);
+            EXPECT_TRUE(r.justJumped()) << r.vy();
         else
             EXPECT_LE(r.vy(), std::fabs(c.velocity));
     }
@@ -329,63 +349,85 @@ const DeathCase kDeathCases[] = {
 
 TEST(S_Player, DeathStopsTheRunAndOpensTheRightReviveScreen) {
     const char* screens[] = {"UI_Revive", "UI_Revive_NoAd", "UI_Revive_promod"};
-    for (const DeathCase& c : kDeathCases) {
-        SCOPED_TRACE(c.name);
-        S_Instance::Reset();
-        S_Instance::promod = c.promod;
-        S_Instance::adWatched = c.adWatched;
-        Course r;
-        ASSERT_LOADED(r);
-        if (c.cause == Cause::Spikes)
-            r.moveTo(42.2f, 1.6f);  // just above the spikes, which span x 42..44, top at 1
-        else
-            r.moveTo(84.0f, 0.505f);  // standing on Ground_End, 1.65 short of the wall at 86
-        int frame = 0;
-        while (!r.died() && frame < 30) {
-            r.frames(1);
-            ++frame;
-        }
-        ASSERT_TRUE(r.died()) << "still running after " << frame << " frames";
+    for (double dt : {1.0 / 30.0, 0.1}) {
+        for (const DeathCase& c : kDeathCases) {
+            SCOPED_TRACE(testing::Message() << c.name << ", frame " << dt);
+            S_Instance::Reset();
+            S_Instance::promod = c.promod;
+            S_Instance::adWatched = c.adWatched;
+            Course r(dt);
+            ASSERT_LOADED(r);
+            if (c.cause == Cause::Spikes)
+                r.moveTo(42.2f, 1.6f);  // just above the spikes, which span x 42..44, top at 1
+            else
+                r.moveTo(84.0f, 0.505f);  // standing on Ground_End, 1.65 short of the wall at 86
+            int frame = 0;
+            while (!r.died() && frame < 30) {
+                r.frames(1);
+                ++frame;
+            }
+            ASSERT_TRUE(r.died()) << "still running after " << frame << " frames";
 
-        ASSERT_FALSE(r.contacts->begun.empty());
-        const ContactLog::Seen& fatal = r.contacts->begun.back();
-        if (c.cause == Cause::Spikes) {
-            EXPECT_EQ(fatal.other, "Spikes");
-            EXPECT_EQ(fatal.tag, "Deadly");
-            EXPECT_GT(fatal.normal.y, 0.7f);
-        } else {
-            EXPECT_EQ(fatal.other, "Wall");
-            EXPECT_LT(fatal.normal.x, -0.6f);
-        }
-        EXPECT_EQ(S_Instance::PlayerSpeed, 0.0f);
-        EXPECT_EQ(r.t.engine.time().timeScale(), 0.0f);
-        for (const char* screen : screens) {
-            SCOPED_TRACE(screen);
-            EXPECT_EQ(r.t.engine.find(screen) != nullptr, std::string(screen) == c.screen);
+            ASSERT_FALSE(r.contacts->begun.empty());
+            const ContactLog::Seen& fatal = r.contacts->begun.back();
+            if (c.cause == Cause::Spikes) {
+                EXPECT_EQ(fatal.other, "Spikes");
+                EXPECT_EQ(fatal.tag, "Deadly");
+                EXPECT_GT(fatal.normal.y, 0.7f);
+            } else {
+                EXPECT_EQ(fatal.other, "Wall");
+                EXPECT_LT(fatal.normal.x, -0.6f);
+                EXPECT_LT(r.x(), 86.0f) << "inside or through the wall";
+            }
+            int fatalContacts = 0;
+            for (const ContactLog::Seen& s : r.contacts->begun) fatalContacts += s.other == fatal.other;
+            EXPECT_EQ(fatalContacts, 1);
+            EXPECT_EQ(S_Instance::PlayerSpeed, 0.0f);
+            EXPECT_EQ(r.t.engine.time().timeScale(), 0.0f);
+
+            // The world stays frozen: no more contacts, no second screen, no movement.
+            const eng::Vec3 at = r.player->position();
+            const size_t contacts = r.contacts->begun.size();
+            r.frames(10);
+            EXPECT_EQ(r.player->position().x, at.x);
+            EXPECT_EQ(r.player->position().y, at.y);
+            EXPECT_EQ(r.contacts->begun.size(), contacts);
+            for (const char* screen : screens) {
+                SCOPED_TRACE(screen);
+                EXPECT_EQ(r.count(screen), std::string(screen) == c.screen ? 1 : 0);
+            }
         }
     }
 }
 
-TEST(S_Player, RunningIntoTheSideOfAPlatformIsNotFatal) {
-    S_Instance::Reset();
-    Course r;
-    ASSERT_LOADED(r);
-    // A block 2 wide and 3 high standing on the ground from x 3 to 5, far too high to run over.
-    eng::GameObject* ledge = r.t.engine.createObject("Ledge");
-    ledge->setTag("Platform");
-    ledge->setLocalScale({2, 3, 1});
-    ledge->setPosition({4, 1.5f, 0});
-    r.t.engine.addComponent<eng::BoxCollider2D>(*ledge);
+// A block 2 wide and 3 high standing on the ground from x 3 to 5, far too high to run over:
+// running into its side kills, unless it is a "Platform".
+TEST(S_Player, AHeadOnHitKillsUnlessTheBlockIsAPlatform) {
+    struct Case {
+        const char* tag;
+        bool fatal;
+    } cases[] = {{"Platform", false}, {"Baril", true}, {"Ground", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        S_Instance::Reset();
+        Course r;
+        ASSERT_LOADED(r);
+        eng::GameObject* block = r.t.engine.createObject("Block");
+        block->setTag(c.tag);
+        block->setLocalScale({2, 3, 1});
+        block->setPosition({4, 1.5f, 0});
+        r.t.engine.addComponent<eng::BoxCollider2D>(*block);
 
-    r.frames(30);
+        r.frames(30);
 
-    bool sideHit = false;
-    for (const ContactLog::Seen& s : r.contacts->begun)
-        sideHit = sideHit || (s.other == "Ledge" && s.normal.x < -0.6f);
-    EXPECT_TRUE(sideHit);
-    EXPECT_EQ(S_Instance::PlayerSpeed, 10.0f);
-    EXPECT_GT(r.t.engine.time().timeScale(), 0.0f);
-    EXPECT_EQ(r.t.engine.find("UI_Revive"), nullptr);
+        int sideHits = 0;
+        for (const ContactLog::Seen& s : r.contacts->begun) sideHits += s.other == "Block" && s.normal.x < -0.6f;
+        EXPECT_EQ(sideHits, 1);
+        EXPECT_EQ(r.died(), c.fatal);
+        EXPECT_EQ(r.t.engine.time().timeScale() == 0.0f, c.fatal);
+        EXPECT_EQ(r.count("UI_Revive"), c.fatal ? 1 : 0);
+        EXPECT_LT(r.x(), 2.7f) << "into or through the block";
+    }
 }
 
 enum class HatShows { Nothing, Hat1, Hat2 };
@@ -507,8 +549,9 @@ TEST(S_Player, HoldingWhileSinkingGlidesAndLettingGoEndsIt) {
     EXPECT_EQ(r.controller->groundState(), "None");
     EXPECT_EQ(r.glider->color().a, 1.0f);
     EXPECT_EQ(r.rb->gravityScale(), 0.5f);
-    // Gliding begins from a standstill.
-    EXPECT_EQ(r.vy(), 0.0f);
+    // Gliding begins from a standstill, then sinks at gravity scale 0.5 through the frame's
+    // physics.
+    EXPECT_NEAR(r.vy(), -0.5f * 9.81f * r.t.engine.time().deltaTime(), 1e-4f);
 
     r.frames(3);
     EXPECT_TRUE(r.controller->Falling);
@@ -588,3 +631,59 @@ TEST(S_Player, TheRankLineIsLoggedOncePerScene) {
 }
 
 } // namespace
+
+// Branches of the glide step and the contact handlers that a plain run never reaches.
+TEST(S_Player, SinkingOnTheGroundWithTheFingerDownJumps) {
+    S_Instance::Reset();
+    Course r;
+    ASSERT_LOADED(r);
+    r.frames(2);
+    ASSERT_EQ(r.controller->groundState(), "Ground");
+    ASSERT_FALSE(r.controller->isJumping);
+    // Standing, but moving down (a platform giving way): the glide step jumps instead.
+    r.rb->setVelocity({0, -1});
+    r.finger(true);
+    r.frames(1);
+    EXPECT_TRUE(r.justJumped()) << r.vy();
+    EXPECT_TRUE(r.controller->isJumping);
+    EXPECT_FALSE(r.controller->Falling);
+}
+
+TEST(S_Player, AVentLiftsWithGravityMinusThreeBothAtGlideStartAndWhileRising) {
+    struct Case {
+        const char* name;
+        float vy;
+        bool finger;
+        bool falling;
+    } cases[] = {
+        {"glide start, sinking with the finger down", -1, true, true},
+        {"rising, finger down", 5, true, false},
+        {"rising, finger up", 5, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        S_Instance::Reset();
+        Course r;
+        ASSERT_LOADED(r);
+        r.startInTheAir();
+        ASSERT_FALSE(r.controller->groundState().has_value());
+        r.controller->vent = true;
+        r.rb->setVelocity({0, c.vy});
+        r.finger(c.finger);
+        r.frames(1);
+        EXPECT_EQ(r.rb->gravityScale(), -3.0f);
+        EXPECT_EQ(r.controller->Falling, c.falling);
+    }
+}
+
+TEST(S_Player, AContactEndActsEvenWhileTheControllerIsDisabled) {
+    S_Instance::Reset();
+    Course r;
+    ASSERT_LOADED(r);
+    r.frames(2);
+    ASSERT_EQ(r.controller->groundState(), "Ground");
+    r.controller->isEnabled = false;
+    r.moveTo(0, 6);
+    r.frames(1);
+    EXPECT_EQ(r.controller->groundState(), "None");
+}

@@ -7,6 +7,7 @@
 
 #include "game/state/SaveCommand.h"
 #include "tests/game/state/SaveTestSupport.h"
+#include "tests/support/Program.h"
 
 namespace {
 
@@ -97,11 +98,11 @@ namespace {
 
 TEST(SaveCommand, TheProgramAnswersItBeforeStartingAGame) {
     test::TempDir dir;
-    std::filesystem::copy_file(test::goldenSavePath(), dir.path() / "tavrune.qsv");
-    const std::string out = (dir.path() / "out").string();
-    const std::string command = std::string(TAVRUNE_BINARY) + " save show --data-dir " + dir.path().string() + " >" + out;
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    EXPECT_EQ(nlohmann::json::parse(test::readBytes(out))["numTaps"], 0x12345678);
+    std::filesystem::create_directories(dir.path() / "data");
+    std::filesystem::copy_file(test::goldenSavePath(), dir.path() / "data/tavrune.qsv");
+    test::Outcome o = test::runTavrune(dir, {"save", "show"});
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_EQ(nlohmann::json::parse(o.out)["numTaps"], 0x12345678);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -182,6 +183,7 @@ TEST(SaveSystem, ASaveInterruptedBeforeTheRenameLeavesThePreviousFileIntact) {
     if (child == 0) {
         rlimit limit{100, 100};
         setrlimit(RLIMIT_FSIZE, &limit);
+        signal(SIGXFSZ, SIG_DFL);
         S_Instance::Save();
         _exit(0);
     }
@@ -204,6 +206,24 @@ TEST(SaveSystem, ASaveInterruptedBeforeTheRenameLeavesThePreviousFileIntact) {
     EXPECT_EQ(next->totalCoins, 1);
     EXPECT_FALSE(fs::exists(f.dir.path() / "tavrune.qsv.tmp"));
     EXPECT_TRUE(f.log.lines().empty());
+}
+
+TEST(SaveSystem, APipeWhereTheSaveBelongsIsRefusedWithoutWaiting) {
+    test::SaveFixture f;
+    ASSERT_EQ(mkfifo(f.save().c_str(), 0600), 0);
+    EXPECT_FALSE(SaveSystem::LoadPlayer());
+    ASSERT_EQ(f.log.lines().size(), 1u);
+    EXPECT_EQ(f.log.lines()[0].text, "Cannot read the save file \"" + f.save().string() + "\": not a regular file");
+}
+
+TEST(SaveSystem, UnboundItNeitherSavesNorLoads) {
+    test::SaveFixture f;
+    SaveSystem::Bind("", &f.log);
+    S_Instance::Save();
+    EXPECT_FALSE(SaveSystem::LoadPlayer());
+    ASSERT_EQ(f.log.lines().size(), 2u);
+    EXPECT_EQ(f.log.lines()[0].text, "Cannot save: no data directory is bound");
+    EXPECT_FALSE(std::filesystem::exists("/tavrune.qsv"));
 }
 
 TEST(SaveSystem, ASaveThatCannotBeWrittenIsLoggedAndChangesNothing) {

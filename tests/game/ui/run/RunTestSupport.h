@@ -1,12 +1,14 @@
 #pragma once
 // A run on the real Scene_N, on a fresh headless engine with the game's types and a reset
-// registry; the save module writes to the engine's temporary data directory.
+// registry; the save module writes to the engine's temporary data directory. An empty scene
+// name loads none.
 #include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
+#include "game/player/S_Player.h"
 #include "game/state/S_Instance.h"
 #include "game/state/SaveSystem.h"
 #include "tests/support/TestEngine.h"
@@ -18,7 +20,7 @@ struct Run {
         S_Instance::Reset();
         registerGameTypes(t.engine);
         resolveStartingSkin(t.engine);
-        loaded = t.engine.loadSceneNow(scene);
+        if (!scene.empty()) loaded = t.engine.loadSceneNow(scene);
     }
     ~Run() { SaveSystem::Bind("", nullptr); }
 
@@ -40,6 +42,10 @@ struct Run {
     }
     std::string scene() { return t.engine.scenes().activeSceneName(); }
     eng::GameObject* player() const { return find("P_Player"); }
+    // The character dies as a fatal contact kills it; its revive screen opens at once.
+    void die() { player()->getComponent<S_Player>()->Death(); }
+    // The revive screens open now.
+    int reviveScreens() const { return count("UI_Revive") + count("UI_Revive_NoAd") + count("UI_Revive_promod"); }
 
     TestEngine t;
     std::string loaded;

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "game/player/S_Player.h"
 #include "game/ui/run/S_UI_PauseMenu.h"
 #include "tests/game/ui/run/RunTestSupport.h"
 
@@ -116,38 +116,32 @@ TEST(S_UI_Pause, TheBugButtonOpensTheFormAndTheRunStaysPaused) {
     EXPECT_EQ(run.t.backend.openedUrls().size(), 1u);
 }
 
-TEST(S_UI_Pause, ADeathWhilePausedRemovesThePauseMenuNotTheDisplay) {
-    test::Run run;
-    run.frames(3);
-    run.click("PauseButton");
-    run.frames(1);
-    run.player()->getComponent<S_Player>()->Death();
-    run.frames(2);
-    EXPECT_EQ(run.count("UI_PauseMenu"), 0);
-    EXPECT_EQ(run.count("UI_HUD"), 1);
-    EXPECT_EQ(run.count("UI_Revive"), 1);
-}
+struct DeathCase {
+    const char* name;
+    const char* before;  // buttons pressed before the death, a few frames apart
+    int displays;        // heads-up displays left behind the revive screen
+};
 
-TEST(S_UI_Pause, ADeathAfterPauseAndResumeLeavesTheDisplayVisible) {
-    test::Run run;
-    run.frames(3);
-    run.click("PauseButton");
-    run.frames(1);
-    run.click("ResumeButton");
-    run.frames(3);
-    run.player()->getComponent<S_Player>()->Death();
-    run.frames(2);
-    EXPECT_EQ(run.count("UI_HUD"), 1);
-    EXPECT_EQ(run.count("UI_Revive"), 1);
-}
+// The revive screen removes whatever UI_Pause_ref names when it opens.
+const DeathCase kDeaths[] = {
+    {"while running, the display goes", "", 0},
+    {"while paused, the pause menu goes, not the display", "PauseButton", 1},
+    {"after a pause and resume, the removal finds the menu gone", "PauseButton ResumeButton", 1},
+};
 
-TEST(S_UI_Pause, ADeathWithoutAPauseRemovesTheDisplay) {
-    test::Run run;
-    run.frames(3);
-    run.player()->getComponent<S_Player>()->Death();
-    run.frames(2);
-    EXPECT_EQ(run.count("UI_HUD"), 0);
-    EXPECT_EQ(run.count("UI_Revive"), 1);
+TEST(S_UI_Pause, ADeathRemovesTheOverlayShownWhenThePauseMenuWasLastOpened) {
+    for (const DeathCase& c : kDeaths) {
+        SCOPED_TRACE(c.name);
+        test::Run run;
+        run.frames(3);
+        std::istringstream presses(c.before);
+        for (std::string button; presses >> button; run.frames(2)) ASSERT_TRUE(run.click(button));
+        run.die();
+        run.frames(2);
+        EXPECT_EQ(run.count("UI_PauseMenu"), 0);
+        EXPECT_EQ(run.count("UI_HUD"), c.displays);
+        EXPECT_EQ(run.count("UI_Revive"), 1);
+    }
 }
 
 TEST(S_UI_Pause, TheBackKeyPausesAndResumes) {
@@ -181,7 +175,7 @@ TEST(S_UI_Pause, APressAndTheBackKeyInOneFrameOpenOneMenu) {
 TEST(S_UI_Pause, TheBackKeyDoesNothingWhileTheCharacterIsDead) {
     test::Run run;
     run.frames(3);
-    run.player()->getComponent<S_Player>()->Death();
+    run.die();
     run.frames(1);
     run.t.backend.pressBack();
     run.frames(2);
