@@ -3,15 +3,11 @@
 // comes back with the next price; a gift is claimed; and the music switch is still off when
 // the program is started again (two real processes on one data directory).
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "tests/game/ui/menu/MenuTestSupport.h"
+#include "tests/support/Program.h"
 
 namespace {
 
@@ -78,26 +74,15 @@ TEST(MenuLoop, AGiftIsClaimedAndTheBalanceOnTheMenuShowsIt) {
 
 // ---- Two processes ------------------------------------------------------------------------
 
-std::string quoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-// One headless run of the program on `dataDir` with this input script; its state dump.
+// One headless run of the program on the data directory of `dir` with this input script;
+// its state dump.
 nlohmann::json runProgram(const test::TempDir& dir, const std::string& script, int frames) {
     const auto input = dir.path() / ("input" + std::to_string(frames) + ".txt");
-    std::ofstream(input) << script;
-    const auto out = dir.path() / "dump.json";
-    const std::string command = quoted(TAVRUNE_BINARY) + " --headless --scene Menu --frames " + std::to_string(frames) +
-                                " --input " + quoted(input.string()) + " --dump-state --data-dir " +
-                                quoted((dir.path() / "data").string()) + " >" + quoted(out.string()) + " 2>/dev/null";
-    const int status = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-    std::ifstream in(out);
-    std::stringstream text;
-    text << in.rdbuf();
-    return nlohmann::json::parse(text.str(), nullptr, false);
+    test::writeFile(input, script);
+    const test::Outcome o = test::runTavrune(dir, {"--headless", "--scene", "Menu", "--frames", std::to_string(frames),
+                                                   "--input", input.string(), "--dump-state"});
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    return nlohmann::json::parse(o.out, nullptr, false);
 }
 
 TEST(MenuLoop, MusicSwitchedOffStaysOffAfterTheProgramStartsAgain) {
