@@ -1,8 +1,8 @@
 #pragma once
 // The outside links the menus open (bug report, store page, two video channels). Their
-// addresses are settings, in data/links.json:
+// addresses are settings, in data/links.json, under the keys the game's settings file uses:
 //
-//   { "bugReport": "https://...", "store": "https://...", "studioChannel": "...", "creditChannel": "..." }
+//   { "linkBugReport": "https://...", "linkStorePage": "https://...", "linkStudioChannel": "...", "linkCreditChannel": "..." }
 //
 // Only an http or https address without spaces or control characters is handed to the
 // browser; anything else (a missing file or key, a "file:" or "javascript:" address, a value

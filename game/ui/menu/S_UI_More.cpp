@@ -27,8 +27,8 @@ void S_UI_More::OptionsClicked() { MenuScreen::replace(*this, UI_Options_ref, UI
 void S_UI_More::ShopClicked() { MenuScreen::replace(*this, UI_Shop_ref, UI_ref); }
 void S_UI_More::GiftClicked() { MenuScreen::replace(*this, UI_Gift_ref, UI_ref); }
 void S_UI_More::StatsClicked() { MenuScreen::replace(*this, UI_Stats_ref, UI_ref); }
-void S_UI_More::BugClicked() { MenuLinks::open(engine(), "bugReport"); }
-void S_UI_More::RateClicked() { MenuLinks::open(engine(), "store"); }
+void S_UI_More::BugClicked() { MenuLinks::open(engine(), "linkBugReport"); }
+void S_UI_More::RateClicked() { MenuLinks::open(engine(), "linkStorePage"); }
 
 void S_UI_More::LeaderboardClicked() {
     // Seam for the game-services client (sign-in, then its leaderboard screen).

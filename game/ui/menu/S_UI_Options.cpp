@@ -58,5 +58,5 @@ void S_UI_Options::SoundsClicked() {
 void S_UI_Options::UpdateMusic() { MenuScreen::applyMusic(masterMixer); }
 void S_UI_Options::UpdateSounds() { MenuScreen::applySounds(masterMixer); }
 void S_UI_Options::BackClicked() { MenuScreen::replace(*this, UI_More_ref, UI_ref); }
-void S_UI_Options::FendraClicked() { MenuLinks::open(engine(), "studioChannel"); }
-void S_UI_Options::DabroskClicked() { MenuLinks::open(engine(), "creditChannel"); }
+void S_UI_Options::FendraClicked() { MenuLinks::open(engine(), "linkStudioChannel"); }
+void S_UI_Options::DabroskClicked() { MenuLinks::open(engine(), "linkCreditChannel"); }
