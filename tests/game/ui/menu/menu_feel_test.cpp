@@ -2,6 +2,10 @@
 // mutes it), and a new screen grows into place over a quarter second.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "engine/ui/Layout.h"
 #include "game/ui/menu/S_ScreenIntro.h"
 #include "tests/game/ui/menu/MenuTestSupport.h"
 
@@ -60,6 +64,47 @@ TEST(MenuFeel, ANewScreenGrowsIntoPlaceInAQuarterSecond) {
     EXPECT_EQ(title->localScale().y, 1.0f);
     g.t.run(5);
     EXPECT_EQ(title->localScale().x, 1.0f);
+}
+
+} // namespace
+
+namespace {
+
+// Every button of every menu screen is a thumb-sized target inside the safe area, at least
+// 16 px clear of every other button, and its picture is a sprite (never a bare colour box).
+TEST(MenuFeel, EveryButtonIsAThumbSizedTargetClearOfTheOthers) {
+    const std::initializer_list<const char*> paths[] = {
+        {}, {"MoreButton"}, {"MoreButton", "OptionsButton"}, {"MoreButton", "ShopButton"},
+        {"MoreButton", "GiftButton"}, {"MoreButton", "StatsButton"}, {"MoreButton", "ShopButton", "BuyButton"},
+    };
+    for (const auto& path : paths) {
+        test::MenuGame g([] { S_Instance::totalCoins = 500; }, path);
+        g.t.run(10);  // past the entrance, at full size
+        SCOPED_TRACE(g.screen());
+        std::vector<std::pair<std::string, eng::ScreenRect>> buttons;
+        for (eng::GameObject* o : g.t.engine.allObjects())
+            if (o->getComponent<eng::Button>()) {
+                buttons.push_back({o->name(), eng::screenRect(*o)});
+                const eng::Image* image = o->getComponent<eng::Image>();
+                EXPECT_TRUE(image && image->sprite()) << o->name() << " has no picture";
+            }
+        ASSERT_GE(buttons.size(), 1u);
+        for (const auto& [name, r] : buttons) {
+            EXPECT_GE(r.width, 64) << name;
+            EXPECT_GE(r.height, 64) << name;
+            EXPECT_GE(r.x, 24) << name;
+            EXPECT_GE(r.y, 24) << name;
+            EXPECT_LE(r.x + r.width, 1280 - 24) << name;
+            EXPECT_LE(r.y + r.height, 720 - 24) << name;
+        }
+        for (size_t i = 0; i < buttons.size(); ++i)
+            for (size_t j = i + 1; j < buttons.size(); ++j) {
+                const eng::ScreenRect &a = buttons[i].second, &b = buttons[j].second;
+                const float gapX = std::max(b.x - (a.x + a.width), a.x - (b.x + b.width));
+                const float gapY = std::max(b.y - (a.y + a.height), a.y - (b.y + b.height));
+                EXPECT_GE(std::max(gapX, gapY), 16) << buttons[i].first << " and " << buttons[j].first;
+            }
+    }
 }
 
 } // namespace
