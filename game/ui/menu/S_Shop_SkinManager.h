@@ -55,7 +55,6 @@ public:
 
     int price() const { return SkinPrice; }
     int ownedSkins() const { return numSkins; }
-    const std::vector<int>& lockedIndices() const { return indexList; }
 
 private:
     void setButtonPicture(int id, const eng::Sprite* sprite);

@@ -65,8 +65,6 @@ void S_UI_Menu::showMode(bool pro) {
     Picture::set(Hat_ref.get(), hat);
 }
 
-const eng::Sprite* S_UI_Menu::hat() const { return Picture::get(Hat_ref.get()); }
-
 void S_UI_Menu::ProModeClicked() {
     const bool turnOn = ProModeButton && ProModeButton->image() && ProModeButton->image()->sprite() == No_Skull_Image;
     showMode(turnOn);

@@ -41,9 +41,6 @@ public:
     const eng::Sprite* Skull_Image = nullptr;
     eng::AudioMixer* masterMixer = nullptr;
 
-    // The hat the picture wears now (none: hidden), for tests and the dump.
-    const eng::Sprite* hat() const;
-
 private:
     // The button picture, best score and hat of one mode; set-up and the toggle share it.
     void showMode(bool pro);
