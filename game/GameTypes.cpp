@@ -48,4 +48,4 @@ void registerGameTypes(eng::Engine& engine) {
     SaveSystem::Bind(engine.config().dataDir, &engine.log());
 }
 
-void resolveStartingSkin(eng::Engine& engine) { SkinCatalogue::resolve(engine.resources(), nullptr); }
+void resolveStartingSkin(eng::Engine& engine) { SkinCatalogue::resolve(engine.resources(), nullptr, &engine.log()); }

@@ -85,4 +85,4 @@ void S_UI_Menu::PlayClicked() {
 
 void S_UI_Menu::MoreClicked() { MenuScreen::replace(*this, UI_More_ref, UI_ref); }
 
-void S_UI_Menu::RefreshSkin() { SkinCatalogue::resolve(engine().resources(), playerImage.get()); }
+void S_UI_Menu::RefreshSkin() { SkinCatalogue::resolve(engine().resources(), playerImage.get(), &log()); }

@@ -1,7 +1,9 @@
 #include "game/ui/menu/SkinCatalogue.h"
 
 #include <array>
+#include <string>
 
+#include "engine/core/Log.h"
 #include "engine/data/Resources.h"
 #include "game/state/S_Instance.h"
 #include "game/ui/menu/Picture.h"
@@ -40,8 +42,16 @@ void applyRow(int id, eng::Resources& resources, eng::GameObject* picture) {
     Picture::set(picture, S_Instance::N_FloorSprite);
 }
 
-bool resolve(eng::Resources& resources, eng::GameObject* picture) {
-    if (!isOwned(S_Instance::selectedSkinID)) return false;
+bool resolve(eng::Resources& resources, eng::GameObject* picture, eng::Log* log) {
+    if (!isOwned(S_Instance::selectedSkinID)) {
+        if (!S_Instance::N_FloorSprite) {
+            if (log)
+                log->warning("skins: selected skin " + std::to_string(S_Instance::selectedSkinID) +
+                             " is not owned; wearing the basic skin");
+            applyRow(0, resources, picture);
+        }
+        return false;
+    }
     applyRow(S_Instance::selectedSkinID, resources, picture);
     return true;
 }

@@ -8,8 +8,9 @@
 #include "engine/render/Sprite.h"
 
 namespace eng {
+class Log;
 class Resources;
-}
+} // namespace eng
 
 namespace SkinCatalogue {
 
@@ -28,8 +29,10 @@ const eng::Sprite*& registryField(int column);
 void applyRow(int id, eng::Resources& resources, eng::GameObject* picture);
 
 // Applies the row of selectedSkinID when that skin is owned and returns true. For an unowned
-// or out-of-range identifier nothing changes (the fields keep what they had, the picture too)
-// and it returns false.
-bool resolve(eng::Resources& resources, eng::GameObject* picture);
+// or out-of-range identifier (an edited or damaged save) it returns false and changes nothing:
+// the fields keep what they had, the picture too, and selectedSkinID stays. Only when the
+// fields are still empty (nothing resolved since the process started) does it put on the
+// basic skin's row, so the runner is never drawn without sprites; it logs that once per call.
+bool resolve(eng::Resources& resources, eng::GameObject* picture, eng::Log* log = nullptr);
 
 } // namespace SkinCatalogue

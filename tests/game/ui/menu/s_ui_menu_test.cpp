@@ -149,6 +149,20 @@ TEST(S_UI_Menu, ADamagedSaveStillOpensTheMenuAsAFreshInstall) {
     EXPECT_TRUE(std::filesystem::exists(g.t.dir.path() / "tavrune.qsv.bad")) << "the damaged file is kept aside";
 }
 
+// A save whose selection names a skin it does not own: the selection is kept as it is, and the
+// runner still has sprites to wear (the basic ones) instead of none.
+TEST(S_UI_Menu, ASavedSelectionOfAnUnownedSkinWearsTheBasicSkin) {
+    MenuGame g([](MenuGame&) {
+        S_Instance::selectedSkinID = 5;
+        test::saveThenForget();
+    });
+    EXPECT_EQ(S_Instance::selectedSkinID, 5);
+    EXPECT_EQ(g.picture("Player_png"), "Textures/PlayerSkins/Basic/Player_N");
+    ASSERT_NE(S_Instance::G_AirSprite, nullptr);
+    EXPECT_EQ(S_Instance::G_AirSprite->path, "Textures/PlayerSkins/Basic/Player_jump_G");
+    EXPECT_EQ(g.t.engine.log().count("skins: selected skin 5 is not owned; wearing the basic skin"), 1);
+}
+
 TEST(S_UI_Menu, TheBackKeyOnTheMainMenuDoesNothing) {
     MenuGame g;
     for (int i = 0; i < 3; ++i) g.back();

@@ -100,8 +100,9 @@ TEST_F(Catalogue, FreshInstallWearsBasic) {
     EXPECT_EQ(Picture::get(picture)->path, "Textures/PlayerSkins/Basic/Player_N");
 }
 
-// Unowned and impossible identifiers: neither the fields nor the picture move, whether they
-// were empty (process start) or held an earlier skin.
+// Unowned and impossible identifiers (an edited save): after a skin was resolved neither the
+// fields nor the picture move; before any was, the runner wears the basic skin rather than no
+// sprite at all. The selection itself is never rewritten.
 TEST_F(Catalogue, AnUnownedOrOutOfRangeSelectionChangesNothing) {
     const int selections[] = {5, 9, 1, -1, 10, INT_MIN, INT_MAX};
     for (bool earlier : {false, true}) {
@@ -115,14 +116,19 @@ TEST_F(Catalogue, AnUnownedOrOutOfRangeSelectionChangesNothing) {
                 ASSERT_TRUE(SkinCatalogue::resolve(resources(), picture));
             }
             std::string before[skins::kSpritesPerSkin];
-            for (int col = 0; col < skins::kSpritesPerSkin; ++col) before[col] = fieldPath(col);
-            const eng::Sprite* shown = Picture::get(picture);
+            for (int col = 0; col < skins::kSpritesPerSkin; ++col)
+                before[col] = earlier ? fieldPath(col) : skins::spritePath(0, col);
+            const std::string shown = earlier ? skins::spritePath(2, 0) : skins::spritePath(0, 0);
 
             S_Instance::selectedSkinID = id;
             EXPECT_FALSE(SkinCatalogue::resolve(resources(), picture));
             for (int col = 0; col < skins::kSpritesPerSkin; ++col) EXPECT_EQ(fieldPath(col), before[col]) << col;
-            EXPECT_EQ(Picture::get(picture), shown);
+            ASSERT_NE(Picture::get(picture), nullptr);
+            EXPECT_EQ(Picture::get(picture)->path, shown);
             EXPECT_EQ(S_Instance::selectedSkinID, id);
+            // Resolving again changes nothing more.
+            EXPECT_FALSE(SkinCatalogue::resolve(resources(), picture));
+            EXPECT_EQ(fieldPath(0), before[0]);
         }
     }
 }
