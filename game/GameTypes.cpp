@@ -8,6 +8,7 @@
 #include "game/player/S_Player.h"
 #include "game/state/S_Instance.h"
 #include "game/state/SaveSystem.h"
+#include "game/ui/menu/S_CoinBalance.h"
 #include "game/ui/menu/S_Discover.h"
 #include "game/ui/menu/S_PressSound.h"
 #include "game/ui/menu/S_ScreenIntro.h"
@@ -41,6 +42,7 @@ void registerGameTypes(eng::Engine& engine) {
     types.add<S_UI_Shop>("S_UI_Shop");
     types.add<S_ScreenIntro>("S_ScreenIntro");
     types.add<S_PressSound>("S_PressSound");
+    types.add<S_CoinBalance>("S_CoinBalance");
     types.add<S_UI_Revive>("S_UI_Revive");
     types.add<S_AudioManager>("S_AudioManager");
     types.add<S_UI_Pause>("S_UI_Pause");

@@ -70,6 +70,29 @@ TEST(MenuFeel, ANewScreenGrowsIntoPlaceInAQuarterSecond) {
 
 namespace {
 
+// A reward is seen: the gift board's balance shows the new total at once and its coin swells
+// and settles; spending in the shop shows the new total without a pulse.
+TEST(MenuFeel, TheBalanceFollowsTheCoinsAndItsCoinPulsesOnAReward) {
+    test::MenuGame g([] { S_Instance::bestScore = 1000; }, {"MoreButton", "GiftButton"});
+    g.t.run(10);
+    EXPECT_EQ(g.text("Balance/Count"), "0");
+    eng::GameObject* coin = g.object("Balance/CoinIcon");
+    ASSERT_NE(coin, nullptr);
+    EXPECT_EQ(coin->localScale().x, 1.0f);
+    ASSERT_TRUE(g.press("Gift1Button"));
+    EXPECT_EQ(g.text("Balance/Count"), "50");
+    EXPECT_GT(coin->localScale().x, 1.2f);
+    g.t.run(11);  // a third of a second at 1/30 s a frame
+    EXPECT_EQ(coin->localScale().x, 1.0f);
+
+    test::MenuGame shop([] { S_Instance::totalCoins = 700; }, {"MoreButton", "ShopButton"});
+    shop.t.run(10);
+    ASSERT_TRUE(shop.press("BuyButton"));
+    ASSERT_TRUE(shop.press("ContinueButton"));
+    EXPECT_EQ(shop.text("Balance/Count"), "200");
+    EXPECT_EQ(shop.object("Balance/CoinIcon")->localScale().x, 1.0f);
+}
+
 // Every button of every menu screen is a thumb-sized target inside the safe area, at least
 // 16 px clear of every other button, and its picture is a sprite (never a bare colour box).
 TEST(MenuFeel, EveryButtonIsAThumbSizedTargetClearOfTheOthers) {
