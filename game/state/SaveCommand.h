@@ -1,7 +1,7 @@
 #pragma once
 // `tavrune save show [--data-dir DIR]`: prints the save in the data directory as one JSON
 // object with the 27 field names as keys (exit 0), says plainly that there is none (exit 0),
-// or says where it is damaged or why it cannot be read (exit 1). It changes nothing on disk.
+// or says where it is damaged or why it cannot be read (exit 1). It never changes the save.
 // The data directory is DIR, else $TAVRUNE_DATA_DIR, else `defaultDataDir()`.
 #include <functional>
 #include <optional>
