@@ -8,11 +8,22 @@
 #include "game/player/S_Player.h"
 #include "game/state/S_Instance.h"
 #include "game/state/SaveSystem.h"
-#include "game/ui/menu/S_UI_MenuStandIn.h"
+#include "game/ui/menu/S_CoinBalance.h"
+#include "game/ui/menu/S_Discover.h"
+#include "game/ui/menu/S_PressSound.h"
+#include "game/ui/menu/S_ScreenIntro.h"
+#include "game/ui/menu/S_Shop_SkinManager.h"
+#include "game/ui/menu/S_UI_Gift.h"
+#include "game/ui/menu/S_UI_Menu.h"
+#include "game/ui/menu/S_UI_More.h"
+#include "game/ui/menu/S_UI_Options.h"
+#include "game/ui/menu/S_UI_Stats.h"
+#include "game/ui/menu/SkinCatalogue.h"
 #include "game/ui/run/S_AudioManager.h"
 #include "game/ui/run/S_UI_Pause.h"
 #include "game/ui/run/S_UI_PauseMenu.h"
 #include "game/ui/run/S_UI_Revive.h"
+#include "game/ui/run/S_UI_Shop.h"
 #include "game/world/S_Camera.h"
 
 void registerGameTypes(eng::Engine& engine) {
@@ -21,15 +32,22 @@ void registerGameTypes(eng::Engine& engine) {
     types.add<S_Camera>("S_Camera");
     types.add<S_BarilExplosion>("S_BarilExplosion");
     types.add<S_VerticalPlatform>("S_VerticalPlatform");
+    types.add<S_UI_Menu>("S_UI_Menu");
+    types.add<S_UI_More>("S_UI_More");
+    types.add<S_UI_Options>("S_UI_Options");
+    types.add<S_UI_Stats>("S_UI_Stats");
+    types.add<S_UI_Gift>("S_UI_Gift");
+    types.add<S_Shop_SkinManager>("S_Shop_SkinManager");
+    types.add<S_Discover>("S_Discover");
+    types.add<S_UI_Shop>("S_UI_Shop");
+    types.add<S_ScreenIntro>("S_ScreenIntro");
+    types.add<S_PressSound>("S_PressSound");
+    types.add<S_CoinBalance>("S_CoinBalance");
     types.add<S_UI_Revive>("S_UI_Revive");
     types.add<S_AudioManager>("S_AudioManager");
-    types.add<S_UI_MenuStandIn>("S_UI_MenuStandIn");
     types.add<S_UI_Pause>("S_UI_Pause");
     types.add<S_UI_PauseMenu>("S_UI_PauseMenu");
     SaveSystem::Bind(engine.config().dataDir, &engine.log());
 }
 
-void resolveStartingSkin(eng::Engine& engine) {
-    S_Instance::N_FloorSprite = engine.resources().sprite("Textures/PlayerSkins/Basic/Player_N");
-    S_Instance::N_AirSprite = engine.resources().sprite("Textures/PlayerSkins/Basic/Player_jump_N");
-}
+void resolveStartingSkin(eng::Engine& engine) { SkinCatalogue::resolve(engine.resources(), nullptr, &engine.log()); }

@@ -6,5 +6,6 @@ class Engine;
 }
 
 void registerGameTypes(eng::Engine& engine);
-// Resolves skin 0's normal-mode sprites into the registry, as the menu does before a run.
+// Resolves the selected skin's sprites into the registry, as the menu does before a run, for
+// a process that starts straight in a mode scene.
 void resolveStartingSkin(eng::Engine& engine);

@@ -10,6 +10,7 @@ namespace eng {
 
 void Button::describe(Fields& f) {
     f("interactable", interactable_);
+    f("cancel", cancel_);
     f("onClick", calls_);
 }
 

@@ -12,6 +12,7 @@
 //
 // Data:
 //   "interactable" (bool, default true)
+//   "cancel"       (bool, default false) the back key presses it (see UiSystem::pressBack)
 //   "onClick"      a list of {"target": "Path/To/Object", "method": "ComponentType.MethodName"};
 //                  the target is an object path in the same file, the component type a
 //                  registered name, the method one its describe() names with f.method(...).
@@ -38,6 +39,7 @@ public:
     };
 
     bool interactable() const { return interactable_; }
+    bool cancel() const { return cancel_; }
     void setInteractable(bool on) { interactable_ = on; }
 
     // Interactable, enabled and on an active object.
@@ -65,6 +67,7 @@ private:
     friend class UiSystem;
 
     bool interactable_ = true;
+    bool cancel_ = false;
     bool pressed_ = false;
     std::vector<Call> calls_;
 };

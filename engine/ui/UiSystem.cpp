@@ -134,6 +134,16 @@ void UiSystem::handle(const InputSample& input) {
         if (clicked) clicked->click();
     }
     for (const std::string& name : input.clicks) click(name);
+    if (input.backPresses > 0) pressBack();
+}
+
+bool UiSystem::pressBack() {
+    Button* last = nullptr;
+    visitUi(engine_, [&](GameObject& o, const UiFrame&) {
+        if (auto* b = o.getComponent<Button>(); b && b->cancel() && b->clickable()) last = b;
+    });
+    if (last) last->click();
+    return last != nullptr;
 }
 
 bool UiSystem::click(const std::string& name) {

@@ -19,6 +19,9 @@ public:
     void handle(const InputSample& input);
     // Clicks the button on the active object named `name`; false (and a log line) if none.
     bool click(const std::string& name);
+    // The back key: clicks the clickable cancel button drawn last (the screen on top), if
+    // any. With none (a main menu) it does nothing, so a stray Escape never quits or leaves.
+    bool pressBack();
     // Appends every active canvas, lowest sort order first.
     void draw(DrawList& list);
 

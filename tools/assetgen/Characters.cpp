@@ -1,5 +1,6 @@
-// The runner and what it wears. Drawn by hand as character maps: at 16 px every pixel of a
-// face matters, and a map shows the picture in the source.
+// What the runner wears and carries; the runner itself, in every skin, is in Skins.cpp.
+// Drawn by hand as character maps: at 16 px every pixel matters, and a map shows the
+// picture in the source.
 #include "Registry.h"
 
 namespace ag {
@@ -7,57 +8,11 @@ namespace {
 
 using namespace pal;
 
-// One key for every character map, so the runner, its hats and its wing share colours.
+// One key for every character map, so the hats and the wing share colours.
 const std::initializer_list<std::pair<char, Rgba>> kKey = {
     {'K', Ink},  {'B', Blue},  {'C', Cyan},  {'I', Ice},   {'W', White},
     {'Y', Yellow}, {'G', Gold}, {'S', Slate}, {'N', Night},
 };
-
-// Skin 0 running. Faces right; the scarf streams behind to say "fast" even when still.
-void drawRunner(Canvas& c) {
-    c.stamp(0, 0, {
-        "................",
-        "......BBBBB.....",
-        "....BBBBBBBBB...",
-        "...BICBBBBBBBB..",
-        "...ICBBBBWWBWW..",
-        "..BCBBBBBWKBWK..",
-        "..BCBBBBBWKBWK..",
-        "..BBBBBBBBBBBB..",
-        "YY.BBBBBBBBKKB..",
-        ".YYYYYYYYYYYYB..",
-        "...BBBBBBBBBBWW.",
-        "....BBBBBBBBBWW.",
-        "....SS....SSS...",
-        "...SSS.....SS...",
-        "................",
-        "................",
-    }, kKey);
-    c.outline(Ink);
-}
-
-// Skin 0 in the air: arms thrown up, feet tucked under.
-void drawRunnerJump(Canvas& c) {
-    c.stamp(0, 0, {
-        "................",
-        "................",
-        ".WW..........WW.",
-        ".WW...BBBB...WW.",
-        "..B.BBBBBBBB.B..",
-        "..BBICBBBBBBBB..",
-        "..BICBBBBWWBWW..",
-        "..BCBBBBBWKBWK..",
-        "..BCBBBBBWKBWK..",
-        "..BBBBBBBBBBBB..",
-        "YY.BBBBBBBBKKB..",
-        ".YYYYYYYYYYYYB..",
-        "...BBBBBBBBBB...",
-        "......SSSSS.....",
-        ".......SSS......",
-        "................",
-    }, kKey);
-    c.outline(Ink);
-}
 
 // A hang-glider wing: a striped canopy over an A-frame whose bar the runner holds.
 void drawGlider(Canvas& c) {
@@ -110,8 +65,6 @@ void drawHatCrown(Canvas& c) {
 void addCharacters(Registry& r) {
     // 16 px over one world unit; the character object is drawn at scale 20, hence 320.
     constexpr double kPpu = 320;
-    r.sprite({"Textures/PlayerSkins/Basic/Player_N", 16, 16, kPpu, 0.5, 0.5, drawRunner});
-    r.sprite({"Textures/PlayerSkins/Basic/Player_jump_N", 16, 16, kPpu, 0.5, 0.5, drawRunnerJump});
     r.sprite({"Textures/Player/Glider", 32, 16, kPpu, 0.5, 0.0, drawGlider});
     r.sprite({"Textures/Hats/Hat1", 16, 8, kPpu, 0.5, 0.0, drawHatPro});
     r.sprite({"Textures/Hats/Hat2", 16, 8, kPpu, 0.5, 0.0, drawHatCrown});

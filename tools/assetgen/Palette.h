@@ -39,6 +39,10 @@ inline constexpr Rgba Orange{239, 125, 87, 255};
 inline constexpr Rgba Yellow{255, 205, 117, 255};
 inline constexpr Rgba Gold{201, 138, 44, 255};
 
+// Skin colours: two hues no other family uses, so ten skins can each own a body colour.
+inline constexpr Rgba Pink{240, 128, 178, 255};
+inline constexpr Rgba Violet{122, 72, 176, 255};
+
 // Safe ground.
 inline constexpr Rgba Leaf{56, 183, 100, 255};
 inline constexpr Rgba Lime{167, 240, 112, 255};
@@ -55,7 +59,8 @@ inline constexpr Rgba HillNear{136, 180, 196, 255};
 // Every opaque colour above; a sprite may use nothing else.
 inline constexpr std::array All{Ink,    Night, Slate, Steel,  Mist,   White,   Pure,    Blue,    Cyan,
                                 Ice,    Red,   Orange, Yellow, Gold,  Leaf,    Lime,    Moss,
-                                Earth,  Soil,  SkyHigh, SkyLow, HillFar, HillNear};
+                                Earth,  Soil,  SkyHigh, SkyLow, HillFar, HillNear,
+                                Pink,   Violet};
 
 } // namespace pal
 } // namespace ag

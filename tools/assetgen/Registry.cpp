@@ -31,8 +31,10 @@ const SoundDef* Registry::findSound(const std::string& path) const {
 Registry buildRegistry() {
     Registry r;
     addCharacters(r);
+    addSkins(r);
     addWorld(r);
     addUi(r);
+    addMenuArt(r);
     addRunUi(r);
     addRunMusic(r);
     addEffects(r);

@@ -39,6 +39,8 @@ private:
 
 // The families, one per file.
 void addCharacters(Registry& r);
+void addSkins(Registry& r);
+void addMenuArt(Registry& r);
 void addWorld(Registry& r);
 void addUi(Registry& r);
 void addRunUi(Registry& r);

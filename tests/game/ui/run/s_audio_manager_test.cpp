@@ -2,6 +2,8 @@
 // touches counted once per press in every scene.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <climits>
 
 #include "engine/audio/AudioSource.h"
@@ -132,16 +134,23 @@ TEST(S_AudioManager, TheMenuStopsTheMusicAndPlayStartsAFreshTrack) {
     run.frames(1);
     EXPECT_EQ(run.scene(), "Scene_N");
     EXPECT_NE(music->_audioSource->isPlaying(), music->_audioSource2->isPlaying());
-    const size_t played = run.t.backend.playedSounds().size();
-    const bool loops = run.t.backend.playedSounds().back().loop;
-    EXPECT_TRUE(loops);
+    // The menu's buttons also click; only the music tracks count here.
+    auto tracks = [&] {
+        std::vector<eng::HeadlessBackend::PlayedSound> out;
+        for (const auto& s : run.t.backend.playedSounds())
+            if (s.clip != "Audio/Click") out.push_back(s);
+        return out;
+    };
+    const size_t played = tracks().size();
+    ASSERT_GT(played, 0u);
+    EXPECT_TRUE(tracks().back().loop);
 
     run.t.engine.scenes().load("Menu");
     run.frames(2);
     EXPECT_FALSE(music->_audioSource->isPlaying());
     EXPECT_FALSE(music->_audioSource2->isPlaying());
     ASSERT_TRUE(run.click("PlayButton"));
-    EXPECT_EQ(run.t.backend.playedSounds().size(), played + 1);
+    EXPECT_EQ(tracks().size(), played + 1);
 }
 
 TEST(S_AudioManager, TheMusicFollowsTheMixersMusicVolume) {

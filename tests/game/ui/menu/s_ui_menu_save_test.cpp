@@ -1,5 +1,5 @@
-// The stand-in "Menu": its set-up with a good, a damaged and no save file, the mixer settings,
-// and the play button's reset of the run.
+// The main menu with the save file as it is on disk: its set-up with a good, a damaged and no
+// save file, the mixer settings, and the play button's reset of the run.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -28,25 +28,26 @@ struct Menu : test::Run {
     }
 };
 
-TEST(S_UI_MenuStandIn, ItsSetUpLoadsTheSaveAndShowsIt) {
+TEST(S_UI_MenuSave, ItsSetUpLoadsTheSaveAndShowsIt) {
     Menu menu(test::readBytes(test::goldenSavePath()));
     ASSERT_EQ(menu.loaded, "");
     EXPECT_EQ(S_Instance::totalCoins, 1234);
     EXPECT_EQ(S_Instance::selectedSkinID, 7);
+    EXPECT_EQ(S_Instance::N_FloorSprite->path, "Textures/PlayerSkins/Psy/Player_Psy_N");
     EXPECT_EQ(menu.text("Count"), "1234");
-    EXPECT_EQ(menu.text("Best"), "98765");
+    EXPECT_EQ(menu.text("Value"), "98765");
     EXPECT_EQ(menu.mixer("SFXVol"), -100.0f);  // the golden save has the sounds off
     EXPECT_EQ(menu.mixer("MusicVol"), 0.0f);
 }
 
-TEST(S_UI_MenuStandIn, WithNoSaveItRunsOnTheRegistrysValues) {
+TEST(S_UI_MenuSave, WithNoSaveItRunsOnTheRegistrysValues) {
     Menu menu({});
     EXPECT_EQ(menu.text("Count"), "0");
     EXPECT_EQ(menu.mixer("SFXVol"), -20.0f);
     EXPECT_EQ(menu.t.engine.log().count("Error with SaveFile not existing"), 0);
 }
 
-TEST(S_UI_MenuStandIn, ADamagedSaveIsKeptAsideAndTheMenuGoesOn) {
+TEST(S_UI_MenuSave, ADamagedSaveIsKeptAsideAndTheMenuGoesOn) {
     std::vector<uint8_t> damaged = test::readBytes(test::goldenSavePath());
     damaged.resize(300);
     Menu menu(damaged);
@@ -58,7 +59,7 @@ TEST(S_UI_MenuStandIn, ADamagedSaveIsKeptAsideAndTheMenuGoesOn) {
     EXPECT_EQ(menu.scene(), "Scene_N");
 }
 
-TEST(S_UI_MenuStandIn, PlayResetsTheRunAndCountsIt) {
+TEST(S_UI_MenuSave, PlayResetsTheRunAndCountsIt) {
     for (bool pro : {false, true}) {
         SCOPED_TRACE(pro ? "pro mode" : "normal mode");
         Menu menu({});
