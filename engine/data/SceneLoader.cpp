@@ -33,7 +33,17 @@ struct SceneLoader::Build : LoadContext {
         std::string type;
     };
 
-    Build(SceneLoader& l, std::string f) : loader(l), file(std::move(f)) {}
+    Build(SceneLoader& l, std::string f, const std::map<std::string, std::string>* o = nullptr)
+        : loader(l), file(std::move(f)), origins(o) {}
+
+    // How messages about the object at `path` begin: the file, or the place in it that the
+    // object came from.
+    std::string about(const std::string& path) const {
+        if (origins)
+            if (auto it = origins->find(path); it != origins->end())
+                return it->second + ": object \"" + path + "\"";
+        return file + ": object \"" + path + "\"";
+    }
 
     GameObject* object(const std::string& path) override {
         auto it = paths.find(path);
@@ -55,6 +65,7 @@ struct SceneLoader::Build : LoadContext {
 
     SceneLoader& loader;
     std::string file;
+    const std::map<std::string, std::string>* origins;
     std::map<std::string, std::vector<GameObject*>> paths;
     std::vector<Pending> pending;
 };
@@ -96,7 +107,7 @@ std::vector<GameObject*> SceneLoader::buildScene(const std::string& name) {
 GameObject* SceneLoader::buildTemplate(const Template& tmpl) { return buildTemplate(tmpl, 0); }
 
 GameObject* SceneLoader::buildTemplate(const Template& tmpl, int depth) {
-    Build build(*this, tmpl.file);
+    Build build(*this, tmpl.file, &tmpl.origins);
     GameObject* root = nullptr;
     try {
         root = buildEntry(build, tmpl.root, nullptr, "", depth);
@@ -126,17 +137,17 @@ void SceneLoader::checkTemplate(const Template& tmpl) {
 
 GameObject* SceneLoader::buildEntry(Build& build, const json& entry, GameObject* parent, const std::string& parentPath,
                                     int depth) {
-    std::string where = build.file + ": ";
-    if (depth > kMaxDepth) throw DataError(where + "objects nested too deeply");
-    if (!entry.is_object()) throw DataError(where + "an object entry must be a JSON object");
+    if (depth > kMaxDepth) throw DataError(build.file + ": objects nested too deeply");
+    if (!entry.is_object()) throw DataError(build.file + ": an object entry must be a JSON object");
     std::string name = entry.value("name", std::string("GameObject"));
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-    where += "object \"" + path + "\": ";
+    std::string where = build.about(path) + ": ";
 
     GameObject* o = nullptr;
     if (entry.contains("template")) {
         if (!entry["template"].is_string()) throw DataError(where + "\"template\": expected a template name");
-        static const char* const allowed[] = {"template", "name", "tag", "active", "position", "rotation", "scale"};
+        static const char* const allowed[] = {"template", "name",  "tag",  "active",
+                                              "position", "rotation", "scale", "overrides"};
         for (auto it = entry.begin(); it != entry.end(); ++it)
             if (std::find(std::begin(allowed), std::end(allowed), it.key()) == std::end(allowed))
                 throw DataError(where + "unknown key \"" + it.key() + "\" on a placed template");
@@ -182,6 +193,12 @@ GameObject* SceneLoader::buildEntry(Build& build, const json& entry, GameObject*
 
     if (entry.contains("template")) {
         build.addPaths(o, parentPath);
+        try {
+            if (entry.contains("overrides")) addOverrides(build, entry["overrides"], *o, path);
+        } catch (const DataError& e) {
+            if (!parent) engine_.discard(o);
+            throw DataError(where + e.what());
+        }
         return o;
     }
     build.paths[path].push_back(o);
@@ -213,9 +230,24 @@ GameObject* SceneLoader::buildEntry(Build& build, const json& entry, GameObject*
     return o;
 }
 
+void SceneLoader::addOverrides(Build& build, const json& overrides, GameObject& root, const std::string& path) {
+    if (!overrides.is_object()) throw DataError("\"overrides\": expected {\"Component\": {\"field\": value}}");
+    for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+        if (!it.value().is_object()) throw DataError("\"overrides\": \"" + it.key() + "\": expected {\"field\": value}");
+        Component* target = nullptr;
+        for (auto& c : root.components_)
+            if (engine_.types().nameOf(typeid(*c)) == it.key()) {
+                target = c.get();
+                break;
+            }
+        if (!target) throw DataError("\"overrides\": the template's root has no " + it.key());
+        build.pending.push_back({target, &it.value(), path, it.key()});
+    }
+}
+
 void SceneLoader::applyFields(Build& build) {
     for (const Build::Pending& p : build.pending) {
-        std::string where = build.file + ": object \"" + p.path + "\", " + p.type + ": ";
+        std::string where = build.about(p.path) + ", " + p.type + ": ";
         Fields fields(*p.entry, build);
         try {
             p.component->describe(fields);
