@@ -195,7 +195,7 @@ RoomFile Resources::roomFile(const std::string& file) {
         sharedLegendRead_ = true;
         std::string legend = dataPath("rooms/Legend.room");
         if (fs::exists(legend))
-            sharedLegend_ = std::make_unique<RoomFile>(parseRoomFile(readText(legend), legend, "Legend", nullptr));
+            sharedLegend_ = std::make_unique<RoomFile>(parseRoomLegend(readText(legend), legend));
     }
     fs::path p(file);
     if (p.extension() != ".room") throw DataError(file + ":1:1: a room file's name ends in .room");

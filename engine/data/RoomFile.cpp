@@ -48,7 +48,7 @@ std::vector<Word> words(const std::string& line) {
 
 class Parser {
 public:
-    Parser(RoomFile& room) : room_(room) {}
+    Parser(RoomFile& room, bool needsGrid) : room_(room), needsGrid_(needsGrid) {}
 
     [[noreturn]] void fail(int line, int column, const std::string& message) const {
         throw DataError(room_.where(line, column) + ": " + message);
@@ -122,6 +122,7 @@ public:
                 object(w, ln);
             }
         }
+        if (!sawGrid && !needsGrid_) return;
         if (!sawGrid) {
             if (lines.empty()) fail(1, 1, "empty room file: a room needs a grid");
             fail(int(lines.size()), 1, "no \"grid\" section: a room needs a grid");
@@ -216,6 +217,7 @@ private:
     }
 
     RoomFile& room_;
+    bool needsGrid_;
 };
 
 json at(double x, double y) { return json::array({float(x), float(y), 0.0f}); }
@@ -243,8 +245,16 @@ RoomFile parseRoomFile(const std::string& text, const std::string& file, const s
     }
     room.file = file;
     room.name = name;
-    Parser(room).parse(text);
+    Parser(room, true).parse(text);
     return room;
+}
+
+RoomFile parseRoomLegend(const std::string& text, const std::string& file) {
+    RoomFile shared;
+    shared.file = file;
+    shared.name = "Legend";
+    Parser(shared, false).parse(text);
+    return shared;
 }
 
 json buildRoomEntry(const RoomFile& room, const std::function<const json&(const std::string&)>& templateRoot,

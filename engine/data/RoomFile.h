@@ -83,6 +83,9 @@ struct RoomFile {
 RoomFile parseRoomFile(const std::string& text, const std::string& file, const std::string& name,
                        const RoomFile* shared);
 
+// Parses the shared Legend.room: the same lines as a room, with no grid needed.
+RoomFile parseRoomLegend(const std::string& text, const std::string& file);
+
 // The room as a template's root entry. `templateRoot` gives the root entry of a template by
 // name and throws DataError when it is missing. Records in `origins` where each object's
 // entry came from ("Room/Ground_3_0" -> "file:5:1"), so later binding errors point at the

@@ -35,6 +35,7 @@ Registry buildRegistry() {
     addUi(r);
     addEffects(r);
     addSounds(r);
+    addRooms(r);
     return r;
 }
 
