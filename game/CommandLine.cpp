@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
 const char* const kUsage =
     "usage: tavrune [options]\n"
     "\n"
@@ -11,7 +14,10 @@ const char* const kUsage =
     "\n"
     "  --headless        run without a window or sound (tests, bots); needs --frames\n"
     "  --frames N        stop after N frames\n"
-    "  --dt SECONDS      headless frame time (default 1/30; 0 < SECONDS <= 1)\n"
+    "  --dt SECONDS      headless frame time (default 1/30; 0 < SECONDS <= 0.1, the cap\n"
+    "                    on any frame's length)\n"
+    "  --time-scale X    start the run with this time scale (0 < X <= 100; the runner\n"
+    "                    raises it to at least 1)\n"
     "  --scene NAME      start in this scene (default Scene_N)\n"
     "  --seed N          seed every random draw (default: random in a window, 1 headless)\n"
     "  --data-dir DIR    where the game writes its files (also TAVRUNE_DATA_DIR; default:\n"
@@ -19,7 +25,8 @@ const char* const kUsage =
     "  --input FILE      headless scripted input, one event a line, frames counted from 0:\n"
     "                      FRAME down | FRAME up | FRAME click NAME\n"
     "  --dump-state      at exit, print one JSON object: every registry field, the scene,\n"
-    "                    the frame count and the character's position and velocity\n"
+    "                    the frame count, the character's position and velocity, and the\n"
+    "                    scene's root objects by name with their counts\n"
     "  --log             also write the log to tavrune.log in the data directory\n"
     "  --verbose         echo every log line to stderr\n"
     "  --help            show this text\n"
@@ -59,20 +66,28 @@ ParseResult parseCommandLine(const std::vector<std::string>& args, Options& o, s
             uint64_t n;
             if (!value(v)) return ParseResult::Error;
             if (!parseCount(v, n)) {
-                error = a + " needs a whole number, not \"" + v + "\"";
+                error = a + " needs a whole number, not \"" + eng::excerpt(v) + "\"";
                 return ParseResult::Error;
             }
             (a == "--frames" ? o.frames : o.seed) = n;
-        } else if (a == "--dt") {
+        } else if (a == "--dt" || a == "--time-scale") {
             if (!value(v)) return ParseResult::Error;
+            // A frame longer than the cap would be cut to it, scoring and moving less than
+            // asked for; such a value is refused rather than quietly changed.
+            const bool dt = a == "--dt";
+            const double most = dt ? eng::Time::kMaximumDeltaTime + 1e-9 : 100;
             char* end = nullptr;
             errno = 0;
             double d = std::strtod(v.c_str(), &end);
-            if (v.empty() || *end != '\0' || errno != 0 || !std::isfinite(d) || d <= 0 || d > 1) {
-                error = "--dt needs seconds between 0 and 1, not \"" + v + "\"";
+            if (v.empty() || *end != '\0' || errno != 0 || !std::isfinite(d) || d <= 0 || d > most) {
+                error = a + (dt ? " needs seconds above 0 and at most 0.1" : " needs a number above 0 and at most 100") +
+                        ", not \"" + eng::excerpt(v) + "\"";
                 return ParseResult::Error;
             }
-            o.dt = d;
+            if (dt)
+                o.dt = d;
+            else
+                o.timeScale = static_cast<float>(d);
         } else if (a == "--scene") {
             if (!value(v)) return ParseResult::Error;
             o.scene = v;
@@ -83,7 +98,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args, Options& o, s
             if (!value(v)) return ParseResult::Error;
             o.input = v;
         } else {
-            error = "unknown option \"" + a + "\" (try --help)";
+            error = "unknown option \"" + eng::excerpt(a) + "\" (try --help)";
             return ParseResult::Error;
         }
     }

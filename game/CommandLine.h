@@ -9,6 +9,7 @@ struct Options {
     bool headless = false;
     std::optional<uint64_t> frames;
     std::optional<double> dt;
+    std::optional<float> timeScale;
     std::string scene = "Scene_N";
     std::optional<uint64_t> seed;
     std::optional<std::string> dataDir;

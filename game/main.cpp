@@ -7,9 +7,11 @@
 #include <stdexcept>
 
 #include "engine/core/Engine.h"
+#include "engine/data/Resources.h"
 #include "engine/platform/headless/HeadlessBackend.h"
 #include "game/CommandLine.h"
 #include "game/GameTypes.h"
+#include "game/state/S_Instance.h"
 #include "game/state/StateDump.h"
 #ifdef TAVRUNE_HAS_SDL
 #include "engine/platform/sdl/SdlBackend.h"
@@ -69,6 +71,13 @@ int main(int argc, char** argv) {
 
     registerGameTypes(engine);
     resolveStartingSkin(engine);
+    // The mixer every sound plays through; a broken file is said now, not at the first sound.
+    try {
+        engine.resources().mixer("Master");
+    } catch (const std::exception& e) {
+        return fail(1, std::string("cannot load the audio mixer: ") + e.what());
+    }
+    if (options.timeScale) S_Instance::StockedTimeScale = *options.timeScale;
     error = engine.loadSceneNow(options.scene);
     if (!error.empty()) return fail(1, "cannot load scene \"" + options.scene + "\": " + error);
 

@@ -1,11 +1,19 @@
 #pragma once
 // A behaviour attached to a GameObject. The engine calls the hooks below; a component
 // overrides only those it needs. Within one frame the order is always:
-//   1. input is sampled
-//   2. physics steps; after each step its contact and trigger begins/ends are dispatched
-//   3. start(), for every component created since the last frame, in creation order
-//   4. update(), for every enabled component of an active object, in creation order
-//   5. coroutines whose waits have elapsed are resumed
+//   1. input is sampled (levels; edges against the previous frame)
+//   2. start(), for every component created since the last frame, in creation order, so
+//      set-up runs before any contact can reach the component; then the contacts that
+//      colliders created since the last frame already touch are reported (nothing moves),
+//      so an object placed on the ground stands on it in its first update
+//   3. update(), for every enabled component of an active object, in creation order; a touch
+//      sampled in this frame acts in this frame
+//   4. coroutines whose waits have elapsed are resumed
+//   5. physics: the frame's scaled time in equal steps of at most Physics::kMaxStep game
+//      seconds (no remainder is carried, so motion is even from drawn frame to drawn frame;
+//      the drawn pose is the last step's, not interpolated). After each step its contact and
+//      trigger begins and ends are dispatched, one per pair of colliders. A handler that sets
+//      the time scale to 0 ends the stepping there; so does a time scale of 0 before it.
 //   6. lateUpdate()
 //   7. deferred work: destroys (which report contact and trigger ends), then a scene load
 //   8. draw, present, pace

@@ -10,7 +10,7 @@
 //
 // The body runs at once up to its first wait. Waits count scaled time, so they stretch with the
 // time scale and never end while it is 0. Elapsed waits are resumed after every update of the
-// frame (step 5 of the frame order). A routine ends with its owner's object.
+// frame (step 4 of the frame order, before the physics). A routine ends with its owner's object.
 #include <coroutine>
 #include <exception>
 #include <utility>

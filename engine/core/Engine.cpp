@@ -35,6 +35,7 @@ Engine::Engine(Backend& backend, EngineConfig config) : backend_(backend), confi
 }
 
 Engine::~Engine() {
+    log_.summariseRepeats();
     for (auto* list : {&sceneRoots_, &persistentRoots_}) {
         auto roots = *list;
         for (ObjectRef r : roots)
@@ -54,10 +55,13 @@ void Engine::frame() {
     if (inputSample_.quit) quit_ = true;
     ui_->handle(inputSample_);
 
-    physics_->advance(time_.deltaTime());
     runStarts();
+    physics_->discoverContacts();
     runUpdates();
     runCoroutines();
+    // A time scale of 0 set before the physics (a pause, a death in update) freezes the world
+    // in this frame already.
+    if (time_.timeScale() > 0) physics_->advance(time_.deltaTime());
     runLateUpdates();
     processDestroys();
     processSceneLoad();

@@ -8,10 +8,8 @@ namespace eng {
 
 class Time {
 public:
-    // Physics advances in steps of this many game seconds.
-    static constexpr float kFixedStep = 0.02f;
-    // A stalled frame counts as at most this long, so a hitch cannot carry the character
-    // through a floor or a wall in one frame.
+    // A stalled frame counts as at most this long, so a hitch (a window dragged, a debugger
+    // stop) does not arrive as one long frame. The headless frame time may not exceed it.
     static constexpr float kMaximumDeltaTime = 0.1f;
 
     float timeScale() const { return timeScale_; }

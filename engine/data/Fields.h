@@ -101,6 +101,14 @@ public:
         throw DataError(std::string("field \"") + name + "\": expected one of " + names);
     }
 
+    // Read mode: when the entry set `name`, a value for which `ok` is false is refused with
+    // "field "name": must be <rule>". For values that parse but make no physical sense.
+    Fields& require(const char* name, bool ok, const char* rule) {
+        if (mode_ == Mode::Read && !ok && used_.count(name))
+            throw DataError(std::string("field \"") + name + "\": must be " + rule);
+        return *this;
+    }
+
     template <class C>
     Fields& method(const char* name, void (C::*fn)()) {
         if (mode_ == Mode::Method && methodName_ == name && !found_) {

@@ -45,12 +45,34 @@ nlohmann::json Resources::readJson(const std::string& relative) const {
     if (!in) throw DataError(file + ": cannot be read");
     std::stringstream text;
     text << in.rdbuf();
+    const std::string content = text.str();
     try {
-        return nlohmann::json::parse(text.str(), nullptr, true, /*ignore_comments=*/true);
+        return nlohmann::json::parse(content, nullptr, true, /*ignore_comments=*/true);
+    } catch (const nlohmann::json::parse_error& e) {
+        throw DataError(file + ": " + jsonErrorMessage(content, e.byte, e.what()));
     } catch (const nlohmann::json::exception& e) {
-        // Not only parse_error: a number too large for a double ("1e400") is out_of_range.
-        throw DataError(file + ": not valid JSON (" + e.what() + ")");
+        // A number too large for a double ("1e400") is out_of_range, with no position.
+        throw DataError(file + ": not valid JSON (" + excerpt(e.what(), 120) + ")");
     }
+}
+
+std::string jsonErrorMessage(const std::string& text, size_t byte, const std::string& what) {
+    // The parser's own message ends with everything it read of the bad token, which may be
+    // the rest of the file (an unterminated comment or string): keep only its reason.
+    std::string reason = what;
+    if (auto at = reason.find(": "); at != std::string::npos) reason = reason.substr(at + 2);
+    if (auto cut = reason.find("; last read"); cut != std::string::npos) reason.resize(cut);
+    size_t end = std::min(byte, text.size());
+    size_t line = 1, lineStart = 0;
+    for (size_t i = 0; i < end; ++i)
+        if (text[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    size_t column = end > lineStart ? end - lineStart : 1;
+    size_t from = end > 0 ? end - 1 : 0;
+    return "not valid JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + " (" +
+           excerpt(reason, 120) + ") near \"" + excerpt(std::string_view(text).substr(from), 24) + "\"";
 }
 
 namespace {

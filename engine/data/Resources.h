@@ -79,4 +79,8 @@ private:
     bool sharedLegendRead_ = false;
 };
 
+// "not valid JSON at line L, column C (reason) near "..."" for a parse error at `byte` of
+// `text`, quoting only a short escaped excerpt of what the file holds.
+std::string jsonErrorMessage(const std::string& text, size_t byte, const std::string& what);
+
 } // namespace eng

@@ -21,7 +21,15 @@ b2Vec2 b2(Vec2 v) { return {v.x, v.y}; }
 void Collider2D::describe(Fields& f) {
     f("isTrigger", isTrigger_);
     f("offset", offset_);
-    f("friction", friction_);
+    f("friction", friction_).require("friction", friction_ >= 0, "0 or more");
+}
+
+void Collider2D::setTrigger(bool trigger) {
+    if (trigger == isTrigger_) return;
+    bool inWorld = registered_;
+    if (inWorld) engine().physics().colliderDisabled(*this);
+    isTrigger_ = trigger;
+    if (inWorld) engine().physics().colliderEnabled(*this);
 }
 
 void Collider2D::onEnable() { engine().physics().colliderEnabled(*this); }
@@ -51,7 +59,7 @@ b2Fixture* Collider2D::createFixture(b2Body* body, const void* shape) {
 
 void BoxCollider2D::describe(Fields& f) {
     Collider2D::describe(f);
-    f("size", size_);
+    f("size", size_).require("size", size_.x > 0 && size_.y > 0, "greater than 0 in both directions");
 }
 
 void BoxCollider2D::addFixtures(b2Body* body, const Affine& toBody) {
@@ -65,7 +73,7 @@ void BoxCollider2D::addFixtures(b2Body* body, const Affine& toBody) {
 
 void CircleCollider2D::describe(Fields& f) {
     Collider2D::describe(f);
-    f("radius", radius_);
+    f("radius", radius_).require("radius", radius_ > 0, "greater than 0");
 }
 
 void CircleCollider2D::addFixtures(b2Body* body, const Affine& toBody) {
@@ -77,7 +85,7 @@ void CircleCollider2D::addFixtures(b2Body* body, const Affine& toBody) {
 
 void CapsuleCollider2D::describe(Fields& f) {
     Collider2D::describe(f);
-    f("size", size_);
+    f("size", size_).require("size", size_.x > 0 && size_.y > 0, "greater than 0 in both directions");
     bool vertical = !horizontal_;
     f.choice("direction", vertical, {{"Vertical", true}, {"Horizontal", false}});
     horizontal_ = !vertical;
@@ -113,7 +121,7 @@ void CapsuleCollider2D::addFixtures(b2Body* body, const Affine& toBody) {
 
 void PlatformEffector2D::describe(Fields& f) {
     f("rotationalOffset", rotationalOffset);
-    f("surfaceArc", surfaceArc);
+    f("surfaceArc", surfaceArc).require("surfaceArc", surfaceArc >= 0 && surfaceArc <= 360, "between 0 and 360");
 }
 
 void registerPhysicsTypes(TypeRegistry& types) {

@@ -34,6 +34,8 @@ public:
     void describe(Fields& f) override;
 
     bool isTrigger() const { return isTrigger_; }
+    // A collider that is already in the world is rebuilt, which ends and begins its contacts.
+    void setTrigger(bool trigger);
     Vec2 offset() const { return offset_; }
     float friction() const { return friction_; }
     Rigidbody2D* attachedRigidbody() const { return attached_; }

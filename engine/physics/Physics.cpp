@@ -71,23 +71,67 @@ Physics::~Physics() {
     world_.reset();
 }
 
-void Physics::advance(float dt) {
-    accumulator_ += dt;
-    while (accumulator_ + 1e-7 >= Time::kFixedStep) {
-        accumulator_ -= Time::kFixedStep;
-        step();
-    }
+int Physics::stepsFor(float dt) {
+    if (!(dt > 0)) return 0;
+    // A hair of slack so that a 1/30 s frame is two steps, not three.
+    double n = std::ceil(static_cast<double>(dt) / kMaxStep - 1e-4);
+    return static_cast<int>(std::clamp(n, 1.0, static_cast<double>(kMaxStepsPerFrame)));
 }
 
-void Physics::step() {
+void Physics::advance(float dt) {
+    int n = stepsFor(dt);
+    float h = n > 0 ? dt / static_cast<float>(n) : 0.0f;
+    for (int i = 0; i < n; ++i) {
+        travelShare_ = 1.0f / static_cast<float>(n - i);
+        step(h);
+        if (engine_.time().timeScale() == 0) break;
+    }
+    travelShare_ = 0;
+    for (Rigidbody2D* rb : bodies_) rb->travel_ = {};
+}
+
+void Physics::step(float h) {
     syncMoved();
+    applyTravel(travelShare_);
     stepping_ = true;
-    world_->Step(Time::kFixedStep, kVelocityIterations, kPositionIterations);
+    world_->Step(h, kVelocityIterations, kPositionIterations);
     stepping_ = false;
     ++steps_;
     settleResting();
     writeBack();
+    settlePairs();
     dispatchPending();
+}
+
+void Physics::discoverContacts() {
+    if (!newColliders_) return;
+    newColliders_ = false;
+    syncMoved();
+    // A step of no time finds and evaluates the new contacts without moving anything.
+    stepping_ = true;
+    world_->Step(0, kVelocityIterations, kPositionIterations);
+    stepping_ = false;
+    settlePairs();
+    dispatchPending();
+}
+
+void Physics::applyTravel(float share) {
+    if (share <= 0) return;
+    for (Rigidbody2D* rb : bodies_) {
+        if (rb->travel_.x == 0 && rb->travel_.y == 0) continue;
+        Vec2 d = rb->travel_ * share;
+        rb->travel_ = rb->travel_ - d;
+        b2Vec2 p = rb->body_->GetPosition();
+        rb->body_->SetTransform(b2Vec2(p.x + d.x, p.y + d.y), rb->body_->GetAngle());
+    }
+}
+
+bool Physics::finitePose(GameObject& o) {
+    Vec3 p = o.position();
+    float r = o.rotation();
+    if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(r)) return true;
+    engine_.log().warnOnce("\"" + o.name() + "\" has a position or rotation that is not a number; the physics keeps its last one");
+    return false;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -162,6 +206,7 @@ void Physics::colliderDisabled(Collider2D& c) {
 
 void Physics::attach(Collider2D& c) {
     GameObject& o = c.gameObject();
+    newColliders_ = true;
     c.attached_ = nullptr;
     for (GameObject* g = &o; g && !c.attached_; g = g->parent()) {
         Rigidbody2D* rb = g->getComponent<Rigidbody2D>();
@@ -237,11 +282,11 @@ void Physics::syncMoved() {
         o->physicsDirty_ = false;
         for (auto& comp : o->components()) {
             if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get())) {
-                if (!rb->body_) continue;
+                if (!rb->body_ || !finitePose(*o)) continue;
                 Vec3 p = o->position();
                 rb->body_->SetTransform(b2Vec2(p.x, p.y), o->rotation() * kDegToRad);
             } else if (auto* c = dynamic_cast<Collider2D*>(comp.get())) {
-                if (!c->registered_) continue;
+                if (!c->registered_ || !finitePose(*o)) continue;
                 if (c->run_) {
                     if (std::find(dirtyRuns_.begin(), dirtyRuns_.end(), c->run_) == dirtyRuns_.end())
                         dirtyRuns_.push_back(c->run_);
@@ -338,9 +383,17 @@ void Physics::beginContact(b2Contact* contact) {
     FixtureContact& fc = contacts_[contact];
     fc = {};
     fc.sensor = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
-    // Solid contacts count from the first step in which they actually push (see preSolve):
-    // a body passing through a one-way platform never touched it.
-    if (fc.sensor) activate(contact, fc, true);
+    // A contact with a one-way platform counts from the first step in which it actually pushes
+    // (see preSolve): a body passing through the platform never touched it. Every other
+    // contact counts as soon as it touches.
+    auto oneWay = [](b2Fixture* f) {
+        Collider2D* c = ownerOf(f)->collider;
+        return c && c->effector_;
+    };
+    if (fc.sensor)
+        activate(contact, fc, true);
+    else if (!oneWay(contact->GetFixtureA()) && !oneWay(contact->GetFixtureB()))
+        activate(contact, fc, false);
 }
 
 void Physics::preSolve(b2Contact* contact) {
@@ -371,6 +424,12 @@ void Physics::preSolve(b2Contact* contact) {
     if (!fc.active) activate(contact, fc, false);
 }
 
+Physics::PairKey Physics::keyOf(b2Contact* contact, float x) const {
+    Collider2D* a = const_cast<Physics*>(this)->resolve(contact, true, x);
+    Collider2D* b = const_cast<Physics*>(this)->resolve(contact, false, x);
+    return std::less<Collider2D*>()(b, a) ? PairKey{b, a} : PairKey{a, b};
+}
+
 void Physics::activate(b2Contact* contact, FixtureContact& fc, bool trigger) {
     float x;
     if (trigger) {
@@ -383,10 +442,9 @@ void Physics::activate(b2Contact* contact, FixtureContact& fc, bool trigger) {
         contact->GetWorldManifold(&wm);
         x = wm.points[0].x;
     }
-    fc.pair = {resolve(contact, true, x), resolve(contact, false, x)};
+    fc.pair = keyOf(contact, x);
     fc.active = true;
-    if (pairs_[fc.pair]++ == 0)
-        queue(trigger ? Event::Kind::TriggerEnter : Event::Kind::CollisionEnter, fc.pair, contact);
+    countPair(fc.pair, +1, trigger, contact);
 }
 
 void Physics::endContact(b2Contact* contact) {
@@ -395,12 +453,46 @@ void Physics::endContact(b2Contact* contact) {
     FixtureContact fc = it->second;
     contacts_.erase(it);
     if (!fc.active) return;
-    auto p = pairs_.find(fc.pair);
-    if (p == pairs_.end()) return;
-    if (--p->second == 0) {
-        pairs_.erase(p);
-        queue(fc.sensor ? Event::Kind::TriggerExit : Event::Kind::CollisionExit, fc.pair, nullptr);
+    countPair(fc.pair, -1, fc.sensor, nullptr);
+}
+
+void Physics::countPair(const PairKey& pair, int delta, bool sensor, b2Contact* contact) {
+    int& count = pairs_[pair];
+    int before = count;
+    count += delta;
+    if (stepping_) {
+        auto seen = std::find_if(touched_.begin(), touched_.end(), [&](const Touched& t) { return t.pair == pair; });
+        Touched& t = seen != touched_.end() ? *seen : touched_.emplace_back(Touched{pair, before, sensor, nullptr});
+        if (delta > 0 && !t.first) t.first = contact;
+        if (count == 0) pairs_.erase(pair);
+        return;
     }
+    if (count == 0) pairs_.erase(pair);
+    if (before == 0 && delta > 0)
+        queue(sensor ? Event::Kind::TriggerEnter : Event::Kind::CollisionEnter, pair, contact);
+    else if (before > 0 && before + delta == 0)
+        queue(sensor ? Event::Kind::TriggerExit : Event::Kind::CollisionExit, pair, nullptr);
+}
+
+void Physics::settlePairs() {
+    for (const Touched& t : touched_) {
+        auto p = pairs_.find(t.pair);
+        int after = p == pairs_.end() ? 0 : p->second;
+        if (t.before == 0 && after > 0) {
+            // The enter carries the points of the contact that touched first, if it still does.
+            b2Contact* first = t.first;
+            auto fc = first ? contacts_.find(first) : contacts_.end();
+            if (fc == contacts_.end() || !fc->second.active || fc->second.pair != t.pair) {
+                first = nullptr;
+                for (auto& [contact, c] : contacts_)
+                    if (c.active && c.pair == t.pair) first = contact;
+            }
+            queue(t.sensor ? Event::Kind::TriggerEnter : Event::Kind::CollisionEnter, t.pair, first);
+        } else if (t.before > 0 && after == 0) {
+            queue(t.sensor ? Event::Kind::TriggerExit : Event::Kind::CollisionExit, t.pair, nullptr);
+        }
+    }
+    touched_.clear();
 }
 
 void Physics::queue(Event::Kind kind, const PairKey& pair, b2Contact* contact) {
@@ -419,8 +511,10 @@ void Physics::queue(Event::Kind kind, const PairKey& pair, b2Contact* contact) {
         contact->GetWorldManifold(&wm);
         e.pointCount = contact->GetManifold()->pointCount;
         for (int i = 0; i < e.pointCount; ++i) e.points[i] = {wm.points[i].x, wm.points[i].y};
-        // Box2D's normal points from fixture A to fixture B, and pairs are always (A, B).
-        e.normal = {wm.normal.x, wm.normal.y};
+        // Box2D's normal points from fixture A to fixture B; the pair may name them the other
+        // way round.
+        bool swapped = resolve(contact, true, wm.points[0].x) != pair.first;
+        e.normal = swapped ? Vec2{-wm.normal.x, -wm.normal.y} : Vec2{wm.normal.x, wm.normal.y};
     }
     events_.push_back(std::move(e));
 }
@@ -616,7 +710,7 @@ void Physics::reattribute(GroundRun& run, Collider2D* gone) {
         if (!onRun) continue;
         b2WorldManifold wm;
         contact->GetWorldManifold(&wm);
-        PairKey renamed{resolve(contact, true, wm.points[0].x), resolve(contact, false, wm.points[0].x)};
+        PairKey renamed = keyOf(contact, wm.points[0].x);
         if (renamed == fc.pair) continue;
         auto p = pairs_.find(fc.pair);
         if (p != pairs_.end() && --p->second == 0) pairs_.erase(p);

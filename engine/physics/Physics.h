@@ -1,7 +1,10 @@
 #pragma once
-// The bridge to Box2D. The world advances in fixed steps of Time::kFixedStep game seconds;
-// contact and trigger events collected during a step are dispatched right after it, never
-// from inside Box2D's callbacks.
+// The bridge to Box2D. Each frame the world advances by exactly that frame's scaled time, in
+// equal steps of at most kMaxStep game seconds (no remainder carried over, so a body in free
+// flight moves the same distance every drawn frame). Contact and trigger events collected during
+// a step are dispatched right after it, never from inside Box2D's callbacks, one begin and one
+// end per pair of colliders however many fixtures make each of them. A handler that sets the
+// time scale to 0 (a death) ends the frame's stepping after that step: nothing moves on.
 //
 // Resting convention: Box2D leaves a body resting on a surface with a vertical velocity of
 // about 1e-8 m/s rather than 0. After each step, a dynamic body that is held up against its
@@ -33,17 +36,31 @@ class Physics {
 public:
     static constexpr float kRestTolerance = 0.01f;
     static constexpr float kGravity = -9.81f;
+    // The longest step: 1/60 game second keeps a running character (10 units a second) moving a
+    // sixth of a unit per step, well under the thinnest wall or floor a room may have.
+    static constexpr float kMaxStep = 1.0f / 60.0f;
+    // Past this many steps a frame's steps grow longer instead of more numerous, so a frame's
+    // work stays bounded at any time scale. 240 steps cover the longest frame (0.1 s) up to time
+    // scale 40 at full resolution.
+    static constexpr int kMaxStepsPerFrame = 240;
 
     explicit Physics(Engine& engine);
     ~Physics();
 
     b2World& world() { return *world_; }
 
-    // Adds `dt` game seconds and takes every whole fixed step they allow.
+    // The number of equal steps a frame of `dt` game seconds is cut into.
+    static int stepsFor(float dt);
+    // Advances the world by `dt` game seconds in stepsFor(dt) equal steps, spreading each
+    // body's travel (Rigidbody2D::travel) evenly over them. Stops early when a handler sets the
+    // time scale to 0; travel not yet covered is dropped.
     void advance(float dt);
-    // One fixed step: sync moved objects, step, settle resting bodies, write positions
+    // One step of `h` seconds: sync moved objects, step, settle resting bodies, write positions
     // back, dispatch events.
-    void step();
+    void step(float h);
+    // Reports the contacts that colliders enabled since the last step already have, without
+    // moving anything, so that a body placed on the ground stands on it from its first update.
+    void discoverContacts();
     // Dispatches events queued outside a step (colliders disabled or destroyed).
     void dispatchPending();
     void dropPending() { events_.clear(); }
@@ -63,6 +80,8 @@ public:
     void preSolve(b2Contact* contact);
 
 private:
+    // A pair of colliders, the lower address first, so that fixtures reported in either
+    // order count towards the same pair.
     using PairKey = std::pair<Collider2D*, Collider2D*>;
     struct FixtureContact {
         PairKey pair{nullptr, nullptr};
@@ -92,7 +111,15 @@ private:
     void deliver(const ObjectRef& receiver, const ObjectRef& also, Event::Kind kind, Contact& contact);
     Collider2D* resolve(b2Contact* contact, bool sideA, float x);
     void activate(b2Contact* contact, FixtureContact& fc, bool trigger);
+    PairKey keyOf(b2Contact* contact, float x) const;
+    // A pair's count of touching fixture contacts changes by `delta`. Outside a step the begin
+    // or end is queued at once; during a step it is settled when the step ends, so a fixture
+    // that stops touching while another of the same pair starts gives no event.
+    void countPair(const PairKey& pair, int delta, bool sensor, b2Contact* contact);
+    void settlePairs();
     void queue(Event::Kind kind, const PairKey& pair, b2Contact* contact);
+    void applyTravel(float share);
+    bool finitePose(GameObject& o);
 
     // Ground runs.
     void joinRun(BoxCollider2D& box);
@@ -105,7 +132,6 @@ private:
     Engine& engine_;
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;
-    double accumulator_ = 0;
     uint64_t steps_ = 0;
     bool stepping_ = false;
     bool writingBack_ = false;
@@ -116,7 +142,16 @@ private:
     std::vector<std::unique_ptr<GroundRun>> runs_;
     std::unordered_map<b2Contact*, FixtureContact> contacts_;
     std::map<PairKey, int> pairs_;
+    struct Touched {
+        PairKey pair;
+        int before;  // the pair's count when the step began
+        bool sensor;
+        b2Contact* first;  // the contact that touched first in this step
+    };
+    std::vector<Touched> touched_;  // pairs whose count changed in this step, first change first
     std::vector<Event> events_;
+    float travelShare_ = 0;
+    bool newColliders_ = false;
 };
 
 } // namespace eng

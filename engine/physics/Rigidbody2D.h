@@ -20,6 +20,11 @@ public:
     void setGravityScale(float scale);
     // An immediate change of momentum (velocity changes by impulse / mass).
     void addImpulse(Vec2 impulse);
+    // Moves the body by `delta` over this frame's physics steps, an equal share before each,
+    // so that whatever stands in the way is met and reported instead of jumped over. Setting
+    // the object's position instead is a teleport. Travel left when the frame's stepping ends
+    // early (a death) is dropped. Without a body in the world the object moves at once.
+    void travel(Vec2 delta);
     float mass() const { return mass_; }
     bool fixedRotation() const { return fixedRotation_; }
     void setFixedRotation(bool fixed);
@@ -39,6 +44,7 @@ private:
     bool fixedRotation_ = false;
     float linearDrag_ = 0;
     Vec2 pendingVelocity_;  // kept until the body exists
+    Vec2 travel_;           // still to cover in this frame's steps
 };
 
 } // namespace eng

@@ -137,20 +137,17 @@ void UiSystem::handle(const InputSample& input) {
 }
 
 bool UiSystem::click(const std::string& name) {
+    // A script may click the same missing button every frame: each kind of miss is said once,
+    // with a count at the end.
+    auto miss = [&](const char* why) {
+        engine_.log().warnOnce(std::string("click: ") + why, "click \"" + excerpt(name) + "\": " + why);
+        return false;
+    };
     GameObject* object = engine_.find(name);
-    if (!object) {
-        engine_.log().warning("click \"" + name + "\": no active object has that name");
-        return false;
-    }
+    if (!object) return miss("no active object has that name");
     Button* button = object->getComponent<Button>();
-    if (!button) {
-        engine_.log().warning("click \"" + name + "\": the object has no Button");
-        return false;
-    }
-    if (!button->clickable()) {
-        engine_.log().warning("click \"" + name + "\": the button is not interactable");
-        return false;
-    }
+    if (!button) return miss("the object has no Button");
+    if (!button->clickable()) return miss("the button is not interactable");
     button->click();
     return true;
 }

@@ -91,8 +91,15 @@ bool PlayerController::platformDrop() {
 }
 
 void PlayerController::movement() {
+    // The forward move is spread over the frame's physics steps, so at any speed the character
+    // meets a wall instead of passing through it.
     eng::Vec3 p = gameObject().position();
-    gameObject().setPosition({p.x + S_Instance::PlayerSpeed * time().deltaTime(), p.y, 0});
+    if (p.z != 0) gameObject().setPosition({p.x, p.y, 0});
+    float dx = S_Instance::PlayerSpeed * time().deltaTime();
+    if (rb)
+        rb->travel({dx, 0});
+    else
+        gameObject().setPosition({p.x + dx, p.y, 0});
 }
 
 void PlayerController::driftGuard() {

@@ -1,5 +1,8 @@
 #include "game/state/StateDump.h"
 
+#include <map>
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
@@ -62,5 +65,12 @@ std::string dumpState(eng::Engine& engine) {
         }
         j["character"] = c;
     }
+    // Root objects by name, so a script can count revive screens or rooms.
+    std::map<std::string, int> roots;
+    engine.forEachRoot([&](eng::GameObject& o) {
+        ++roots[o.name()];
+        return true;
+    });
+    j["objects"] = roots;
     return j.dump(2);
 }

@@ -8,11 +8,13 @@ double HeadlessBackend::frameSeconds() {
 }
 
 void HeadlessBackend::pollInput(uint64_t frame, InputSample& out) {
+    bool tap = false;
     if (const InputScript::Frame* f = script_.at(frame)) {
         if (f->finger) finger_ = *f->finger;
+        tap = f->tap;
         out.clicks.insert(out.clicks.end(), f->clicks.begin(), f->clicks.end());
     }
-    out.touchCount = finger_ ? 1 : 0;
+    out.touchCount = finger_ || tap ? 1 : 0;
     out.mouseLeft = mouse_;
     out.pointer.insert(out.pointer.end(), pointer_.begin(), pointer_.end());
     pointer_.clear();

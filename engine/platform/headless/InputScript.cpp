@@ -1,45 +1,66 @@
 #include "engine/platform/headless/InputScript.h"
 
-#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "engine/core/Log.h"
 
 namespace eng {
 
 bool InputScript::parse(const std::string& text, std::string& error) {
+    if (text.size() > kMaxBytes) {
+        error = "1: the script is larger than " + std::to_string(kMaxBytes >> 20) + " MiB";
+        return false;
+    }
     std::istringstream lines(text);
     std::string line;
     int number = 0;
     while (std::getline(lines, line)) {
         ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::istringstream words(line);
-        std::string frameText, verb, name, extra;
-        if (!(words >> frameText) || frameText[0] == '#') continue;
         auto fail = [&](const std::string& why) {
             error = std::to_string(number) + ": " + why;
             return false;
         };
+        if (line.size() > kMaxLine) return fail("the line is longer than " + std::to_string(kMaxLine) + " bytes");
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::istringstream words(line);
+        std::string frameText, verb, name, extra;
+        if (!(words >> frameText) || frameText[0] == '#') continue;
         if (frameText.find_first_not_of("0123456789") != std::string::npos || frameText.size() > 12)
-            return fail("expected a frame number, got \"" + frameText + "\"");
+            return fail("expected a frame number, got \"" + excerpt(frameText) + "\"");
         uint64_t frame = std::strtoull(frameText.c_str(), nullptr, 10);
         if (!(words >> verb)) return fail("expected down, up or click after the frame number");
         if (verb == "down" || verb == "up") {
-            if (words >> extra) return fail("unexpected \"" + extra + "\" after " + verb);
-            frames_[frame].finger = verb == "down";
+            if (words >> extra) return fail("unexpected \"" + excerpt(extra) + "\" after " + verb);
+            Frame& f = frames_[frame];
+            bool down = verb == "down";
+            // A press and its release in one frame still count as one frame of touch.
+            f.tap = !down && f.finger == true;
+            f.finger = down;
         } else if (verb == "click") {
             if (!(words >> name)) return fail("click needs an object name");
-            if (words >> extra) return fail("unexpected \"" + extra + "\" after the object name");
+            if (words >> extra) return fail("unexpected \"" + excerpt(extra) + "\" after the object name");
             frames_[frame].clicks.push_back(name);
         } else {
-            return fail("unknown event \"" + verb + "\" (expected down, up or click)");
+            return fail("unknown event \"" + excerpt(verb) + "\" (expected down, up or click)");
         }
     }
     return true;
 }
 
 bool InputScript::load(const std::string& path, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = path + ": not a regular file";
+        return false;
+    }
+    auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMaxBytes) {
+        error = path + ": " + (ec ? "cannot be read" : "larger than " + std::to_string(kMaxBytes >> 20) + " MiB");
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = path + ": cannot be read";

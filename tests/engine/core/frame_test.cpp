@@ -16,7 +16,8 @@ namespace {
 struct Recorder : Component {
     std::vector<std::string>* out = nullptr;
     bool destroySelfOnContact = false;
-    bool aliveDuringUpdate = false;
+    // Outside the component, so a test can read it after the object is gone.
+    bool* aliveInLateUpdate = nullptr;
     void start() override {
         out->push_back("start");
         startCoroutine(routine());
@@ -25,11 +26,11 @@ struct Recorder : Component {
         co_await WaitForSeconds(0);
         out->push_back("coroutine");
     }
-    void update() override {
-        out->push_back("update");
-        aliveDuringUpdate = gameObject().ref() && gameObject().destroyPending();
+    void update() override { out->push_back("update"); }
+    void lateUpdate() override {
+        out->push_back("lateUpdate");
+        if (aliveInLateUpdate) *aliveInLateUpdate = gameObject().ref() && gameObject().destroyPending();
     }
-    void lateUpdate() override { out->push_back("lateUpdate"); }
     void onCollisionEnter(const Contact&) override {
         out->push_back("collision");
         if (destroySelfOnContact) engine().destroy(gameObject().ref());
@@ -62,13 +63,23 @@ TEST(Frame, HooksRunInTheFrameOrder) {
     test::TestEngine t;
     std::vector<std::string> log;
     ground(t.engine, 0, 10);
-    // Resting on the ground from the start, so the first physics step reports the contact.
+    // Resting on the ground from the start: the contact is reported after the box's set-up
+    // and before its first update, so it stands from its first frame.
     fallingBox(t.engine, log, 0.5f);
     t.run(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"collision", "start", "update", "coroutine", "lateUpdate"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"start", "collision", "update", "coroutine", "lateUpdate"}));
     log.clear();
     t.run(1);
     EXPECT_EQ(log, (std::vector<std::string>{"update", "lateUpdate"}));
+
+    // Falling onto the ground: the contact comes from the physics, after update and the
+    // coroutines and before lateUpdate.
+    std::vector<std::string> fallLog;
+    GameObject* faller = fallingBox(t.engine, fallLog, 5.6f);
+    faller->setPosition({3, 0.55f, 0});
+    faller->getComponent<Rigidbody2D>()->setVelocity({0, -3});
+    t.run(1);
+    EXPECT_EQ(fallLog, (std::vector<std::string>{"start", "update", "coroutine", "collision", "lateUpdate"}));
 }
 
 TEST(Frame, DestroyAskedInAContactHappensAtTheEndOfTheFrame) {
@@ -78,9 +89,11 @@ TEST(Frame, DestroyAskedInAContactHappensAtTheEndOfTheFrame) {
     GameObject* box = fallingBox(t.engine, log, 0.5f);
     auto* rec = box->getComponent<Recorder>();
     rec->destroySelfOnContact = true;
+    bool aliveInLateUpdate = false;
+    rec->aliveInLateUpdate = &aliveInLateUpdate;
     ObjectRef handle = box->ref();
     t.run(1);
-    EXPECT_TRUE(rec->aliveDuringUpdate) << "the object must live until the end of the frame";
+    EXPECT_TRUE(aliveInLateUpdate) << "the object must live until the end of the frame";
     EXPECT_FALSE(handle) << "a handle to a destroyed object tests empty";
     EXPECT_EQ(t.engine.find("Box"), nullptr);
 }

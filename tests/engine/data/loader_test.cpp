@@ -121,6 +121,19 @@ TEST_F(Loader, ABrokenFileStopsTheLoadAndSaysWhere) {
         {"unknown object key", R"({"objects": [{"name": "A", "colour": 1}]})", {"Broken.json", "\"A\"", "colour"}},
         {"bad position", R"({"objects": [{"name": "A", "position": [1]}]})", {"Broken.json", "\"A\"", "position"}},
         {"broken placed template", R"({"objects": [{"template": "Bad"}]})", {"Bad.json", "unknown component"}},
+        // Values that parse but make no physical sense.
+        {"a gravity scale of 1e38", R"({"objects": [{"name": "A", "components": [{"type": "Rigidbody2D", "gravityScale": 1e38}]}]})",
+         {"Broken.json", "\"A\"", "Rigidbody2D", "field \"gravityScale\""}},
+        {"a mass of 0", R"({"objects": [{"name": "A", "components": [{"type": "Rigidbody2D", "mass": 0}]}]})",
+         {"Broken.json", "\"A\"", "field \"mass\"", "greater than 0"}},
+        {"a negative mass", R"({"objects": [{"name": "A", "components": [{"type": "Rigidbody2D", "mass": -1}]}]})",
+         {"field \"mass\""}},
+        {"a negative box size", R"({"objects": [{"name": "A", "components": [{"type": "BoxCollider2D", "size": [-1, 1]}]}]})",
+         {"\"A\"", "BoxCollider2D", "field \"size\""}},
+        {"a negative capsule width", R"({"objects": [{"name": "A", "components": [{"type": "CapsuleCollider2D", "size": [-0.5, 1]}]}]})",
+         {"CapsuleCollider2D", "field \"size\""}},
+        {"a zero radius", R"({"objects": [{"name": "A", "components": [{"type": "CircleCollider2D", "radius": 0}]}]})",
+         {"field \"radius\""}},
     };
     write(data.path() / "templates/Bad.json", R"({"name": "Bad", "components": [{"type": "Nope"}]})");
     size_t before = t->engine.allObjects().size();
@@ -132,6 +145,24 @@ TEST_F(Loader, ABrokenFileStopsTheLoadAndSaysWhere) {
         EXPECT_NE(t->engine.find("Keeper"), nullptr) << c.name;
         EXPECT_EQ(t->engine.allObjects().size(), before) << c.name << ": no half-built scene";
         EXPECT_EQ(t->engine.scenes().activeSceneName(), "Good") << c.name;
+    }
+}
+
+// A message about a broken file quotes a short, escaped excerpt of it: never a whole token,
+// a whole file, raw binary, or a text cut short by a NUL byte.
+TEST_F(Loader, MessagesAboutBrokenFilesQuoteOnlyAShortExcerpt) {
+    const std::string cases[] = {
+        "{\"objects\": [" + std::string(1 << 20, '7') + "x]}",
+        "{\"objects\": [] /* never closed " + std::string(1 << 20, 'c'),
+        "{\"objects\": [\"" + std::string(1 << 20, 's'),
+        std::string("{\"objects\": [\x01\x02\0\xff\xfe]}", 19),
+    };
+    for (const std::string& text : cases) {
+        write(data.path() / "scenes/Broken.json", text);
+        std::string error = t->engine.loadSceneNow("Broken");
+        EXPECT_NE(error.find("not valid JSON"), std::string::npos) << error.substr(0, 400);
+        EXPECT_LT(error.size(), 400u) << error.substr(0, 400);
+        for (char c : error) EXPECT_TRUE(c >= 0x20 && c < 0x7f) << "raw byte " << int(c) << " in " << error;
     }
 }
 

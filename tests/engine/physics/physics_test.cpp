@@ -10,65 +10,13 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "tests/engine/physics/PhysicsFixture.h"
 #include "tests/support/TestEngine.h"
 
 using namespace eng;
+using namespace physics_fixture;
 
 namespace {
-
-struct Watch : Component {
-    struct Seen {
-        std::string what, tag;
-        Vec2 normal;
-    };
-    std::vector<Seen> seen;
-    void onCollisionEnter(const Contact& c) override {
-        seen.push_back({"enter", c.otherTag, c.pointCount ? c.points[0].normal : Vec2{}});
-    }
-    void onCollisionExit(const Contact& c) override { seen.push_back({"exit", c.otherTag, {}}); }
-    void onTriggerEnter(const Contact& c) override { seen.push_back({"trigger-enter", c.otherTag, {}}); }
-    void onTriggerExit(const Contact& c) override { seen.push_back({"trigger-exit", c.otherTag, {}}); }
-    int count(const std::string& what) const {
-        int n = 0;
-        for (const Seen& s : seen) n += s.what == what;
-        return n;
-    }
-};
-
-// A static floor piece from `left` to `right` whose top is at `top`.
-GameObject* floorPiece(Engine& e, float left, float right, const char* tag = "Ground", float top = 0) {
-    GameObject* g = e.createObject("Floor");
-    g->setTag(tag);
-    g->setLocalScale({right - left, 1, 1});
-    g->setPosition({(left + right) / 2, top - 0.5f, 0});
-    e.addComponent<BoxCollider2D>(*g);
-    return g;
-}
-
-struct Runner {
-    GameObject* object;
-    Rigidbody2D* body;
-    Watch* watch;
-};
-
-// A body shaped like the character: a capsule 0.7 x 1, gravity scale 9, no rotation.
-Runner runner(Engine& e, float x, float y, bool capsule = true) {
-    GameObject* o = e.createObject("Runner");
-    o->setTag("Player_Pawn");
-    o->setPosition({x, y, 0});
-    auto* w = e.addComponent<Watch>(*o);
-    auto* rb = e.addComponent<Rigidbody2D>(*o);
-    rb->setGravityScale(9);
-    rb->setFixedRotation(true);
-    if (capsule) {
-        o->setLocalScale({0.7f, 1, 1});
-        e.addComponent<CapsuleCollider2D>(*o);
-    } else {
-        o->setLocalScale({0.7f, 1, 1});
-        e.addComponent<BoxCollider2D>(*o);
-    }
-    return {o, rb, w};
-}
 
 // Moves the runner right by `speed` per second each frame, as the runner's controller does,
 // and calls `check` after every frame.

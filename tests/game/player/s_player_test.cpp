@@ -63,6 +63,21 @@ struct Course {
         return label ? label->getComponent<eng::Text>() : nullptr;
     }
     bool died() const { return S_Instance::PlayerSpeed == 0; }
+    // The vertical velocity after a frame whose update jumped: the jump speed, less what
+    // gravity (scale 9) took during that frame's physics, which runs after the update.
+    float riseAfterJump(float speed = kJumpSpeed) {
+        return speed - 9 * 9.81f * t.engine.time().deltaTime();
+    }
+    // Root objects with this name, active or not.
+    int count(const std::string& name) const {
+        int n = 0;
+        t.engine.forEachRoot([&](eng::GameObject& o) {
+            n += o.name() == name;
+            return true;
+        });
+        return n;
+    }
+    bool justJumped() { return std::fabs(vy() - riseAfterJump()) < 1e-3f; }
     // Holds the run's time scale at 1, so each frame lasts exactly the backend's frame time.
     void pinTimeScale() {
         S_Instance::StockedTimeScale = 1;
@@ -121,7 +136,7 @@ TEST(S_Player, ATapInAnyFrameOfTheFlatRunJumps) {
         ASSERT_FALSE(r.controller->isJumping);
         r.finger(true);
         r.frames(1);
-        EXPECT_EQ(r.vy(), kJumpSpeed);
+        EXPECT_NEAR(r.vy(), r.riseAfterJump(), 1e-3f) << "the touch acts in the frame it is sampled in";
         EXPECT_TRUE(r.controller->isJumping);
         EXPECT_EQ(r.controller->spriteRenderer->sprite(), S_Instance::N_AirSprite);
     }
@@ -133,16 +148,17 @@ TEST(S_Player, HoldingTheFingerHopsAgainAsSoonAsItLands) {
     ASSERT_LOADED(r);
     r.finger(true);
     int jumps = 0;
+    bool landed = false;
     for (int frame = 0; frame < kFlatFrames; ++frame) {
         SCOPED_TRACE(testing::Message() << "frame " << frame);
         const size_t contactsBefore = r.contacts->begun.size();
         r.frames(1);
-        // Every landing on the ground is answered by a jump in the same frame.
-        if (r.contacts->begun.size() > contactsBefore) {
-            EXPECT_EQ(r.vy(), kJumpSpeed);
-        }
-        if (r.vy() == kJumpSpeed) ++jumps;
-        EXPECT_TRUE(r.controller->isJumping);
+        // A landing is reported by the physics after the frame's update; the next frame's
+        // update answers it with a jump.
+        if (landed) EXPECT_TRUE(r.justJumped());
+        landed = r.contacts->begun.size() > contactsBefore && frame > 0;
+        if (r.justJumped()) ++jumps;
+        if (!landed) EXPECT_TRUE(r.controller->isJumping);
     }
     EXPECT_GE(jumps, 3);
     EXPECT_FALSE(r.died());
@@ -168,8 +184,8 @@ const ThresholdCase kThresholdCases[] = {
 
 // On the ground the engine settles a resting velocity to exactly 0, so the velocity is set in
 // the air instead: the character is lifted off the ground before its first frame (it has never
-// touched anything and is not jumping), and gravity is switched off for the tapped frame so the
-// physics step keeps the velocity exactly as set.
+// touched anything and is not jumping), and gravity is switched off until the tapped frame's
+// update, so the velocity the tap handling reads is exactly as set.
 TEST(S_Player, TapHandlingJumpsOnlyAtExactlyTheFallingThreshold) {
     for (const ThresholdCase& c : kThresholdCases) {
         SCOPED_TRACE(c.name);
@@ -189,7 +205,7 @@ TEST(S_Player, TapHandlingJumpsOnlyAtExactlyTheFallingThreshold) {
 
         EXPECT_EQ(r.controller->isJumping, c.jumps);
         if (c.jumps)
-            EXPECT_EQ(r.vy(), kJumpSpeed);
+            EXPECT_TRUE(r.justJumped()) << r.vy();
         else
             EXPECT_LE(r.vy(), std::fabs(c.velocity));
     }
@@ -329,39 +345,53 @@ const DeathCase kDeathCases[] = {
 
 TEST(S_Player, DeathStopsTheRunAndOpensTheRightReviveScreen) {
     const char* screens[] = {"UI_Revive", "UI_Revive_NoAd", "UI_Revive_promod"};
-    for (const DeathCase& c : kDeathCases) {
-        SCOPED_TRACE(c.name);
-        S_Instance::Reset();
-        S_Instance::promod = c.promod;
-        S_Instance::adWatched = c.adWatched;
-        Course r;
-        ASSERT_LOADED(r);
-        if (c.cause == Cause::Spikes)
-            r.moveTo(42.2f, 1.6f);  // just above the spikes, which span x 42..44, top at 1
-        else
-            r.moveTo(84.0f, 0.505f);  // standing on Ground_End, 1.65 short of the wall at 86
-        int frame = 0;
-        while (!r.died() && frame < 30) {
-            r.frames(1);
-            ++frame;
-        }
-        ASSERT_TRUE(r.died()) << "still running after " << frame << " frames";
+    for (double dt : {1.0 / 30.0, 0.1}) {
+        for (const DeathCase& c : kDeathCases) {
+            SCOPED_TRACE(testing::Message() << c.name << ", frame " << dt);
+            S_Instance::Reset();
+            S_Instance::promod = c.promod;
+            S_Instance::adWatched = c.adWatched;
+            Course r(dt);
+            ASSERT_LOADED(r);
+            if (c.cause == Cause::Spikes)
+                r.moveTo(42.2f, 1.6f);  // just above the spikes, which span x 42..44, top at 1
+            else
+                r.moveTo(84.0f, 0.505f);  // standing on Ground_End, 1.65 short of the wall at 86
+            int frame = 0;
+            while (!r.died() && frame < 30) {
+                r.frames(1);
+                ++frame;
+            }
+            ASSERT_TRUE(r.died()) << "still running after " << frame << " frames";
 
-        ASSERT_FALSE(r.contacts->begun.empty());
-        const ContactLog::Seen& fatal = r.contacts->begun.back();
-        if (c.cause == Cause::Spikes) {
-            EXPECT_EQ(fatal.other, "Spikes");
-            EXPECT_EQ(fatal.tag, "Deadly");
-            EXPECT_GT(fatal.normal.y, 0.7f);
-        } else {
-            EXPECT_EQ(fatal.other, "Wall");
-            EXPECT_LT(fatal.normal.x, -0.6f);
-        }
-        EXPECT_EQ(S_Instance::PlayerSpeed, 0.0f);
-        EXPECT_EQ(r.t.engine.time().timeScale(), 0.0f);
-        for (const char* screen : screens) {
-            SCOPED_TRACE(screen);
-            EXPECT_EQ(r.t.engine.find(screen) != nullptr, std::string(screen) == c.screen);
+            ASSERT_FALSE(r.contacts->begun.empty());
+            const ContactLog::Seen& fatal = r.contacts->begun.back();
+            if (c.cause == Cause::Spikes) {
+                EXPECT_EQ(fatal.other, "Spikes");
+                EXPECT_EQ(fatal.tag, "Deadly");
+                EXPECT_GT(fatal.normal.y, 0.7f);
+            } else {
+                EXPECT_EQ(fatal.other, "Wall");
+                EXPECT_LT(fatal.normal.x, -0.6f);
+                EXPECT_LT(r.x(), 86.0f) << "inside or through the wall";
+            }
+            int fatalContacts = 0;
+            for (const ContactLog::Seen& s : r.contacts->begun) fatalContacts += s.other == fatal.other;
+            EXPECT_EQ(fatalContacts, 1);
+            EXPECT_EQ(S_Instance::PlayerSpeed, 0.0f);
+            EXPECT_EQ(r.t.engine.time().timeScale(), 0.0f);
+
+            // The world stays frozen: no more contacts, no second screen, no movement.
+            const eng::Vec3 at = r.player->position();
+            const size_t contacts = r.contacts->begun.size();
+            r.frames(10);
+            EXPECT_EQ(r.player->position().x, at.x);
+            EXPECT_EQ(r.player->position().y, at.y);
+            EXPECT_EQ(r.contacts->begun.size(), contacts);
+            for (const char* screen : screens) {
+                SCOPED_TRACE(screen);
+                EXPECT_EQ(r.count(screen), std::string(screen) == c.screen ? 1 : 0);
+            }
         }
     }
 }
@@ -507,8 +537,9 @@ TEST(S_Player, HoldingWhileSinkingGlidesAndLettingGoEndsIt) {
     EXPECT_EQ(r.controller->groundState(), "None");
     EXPECT_EQ(r.glider->color().a, 1.0f);
     EXPECT_EQ(r.rb->gravityScale(), 0.5f);
-    // Gliding begins from a standstill.
-    EXPECT_EQ(r.vy(), 0.0f);
+    // Gliding begins from a standstill, then sinks at gravity scale 0.5 through the frame's
+    // physics.
+    EXPECT_NEAR(r.vy(), -0.5f * 9.81f * r.t.engine.time().deltaTime(), 1e-4f);
 
     r.frames(3);
     EXPECT_TRUE(r.controller->Falling);
@@ -588,3 +619,75 @@ TEST(S_Player, TheRankLineIsLoggedOncePerScene) {
 }
 
 } // namespace
+
+// Branches of the glide step and the contact handlers that a plain run never reaches.
+TEST(S_Player, SinkingOnTheGroundWithTheFingerDownJumps) {
+    S_Instance::Reset();
+    Course r;
+    ASSERT_LOADED(r);
+    r.frames(2);
+    ASSERT_EQ(r.controller->groundState(), "Ground");
+    ASSERT_FALSE(r.controller->isJumping);
+    // Standing, but moving down (a platform giving way): the glide step jumps instead.
+    r.rb->setVelocity({0, -1});
+    r.finger(true);
+    r.frames(1);
+    EXPECT_TRUE(r.justJumped()) << r.vy();
+    EXPECT_TRUE(r.controller->isJumping);
+    EXPECT_FALSE(r.controller->Falling);
+}
+
+TEST(S_Player, AVentLiftsWithGravityMinusThreeBothAtGlideStartAndWhileRising) {
+    struct Case {
+        const char* name;
+        float vy;
+        bool finger;
+        bool falling;
+    } cases[] = {
+        {"glide start, sinking with the finger down", -1, true, true},
+        {"rising, finger down", 5, true, false},
+        {"rising, finger up", 5, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        S_Instance::Reset();
+        Course r;
+        ASSERT_LOADED(r);
+        r.moveTo(0, 4);
+        r.frames(1);
+        ASSERT_FALSE(r.controller->groundState().has_value());
+        r.controller->vent = true;
+        r.rb->setVelocity({0, c.vy});
+        r.finger(c.finger);
+        r.frames(1);
+        EXPECT_EQ(r.rb->gravityScale(), -3.0f);
+        EXPECT_EQ(r.controller->Falling, c.falling);
+    }
+}
+
+TEST(S_Player, AHeadOnHitOnABarrelKills) {
+    S_Instance::Reset();
+    Course r;
+    ASSERT_LOADED(r);
+    eng::GameObject* barrel = r.t.engine.createObject("Barrel");
+    barrel->setTag("Baril");
+    barrel->setLocalScale({1, 2, 1});
+    barrel->setPosition({3, 1, 0});
+    r.t.engine.addComponent<eng::BoxCollider2D>(*barrel);
+    for (int frame = 0; frame < 30 && !r.died(); ++frame) r.frames(1);
+    EXPECT_TRUE(r.died());
+    EXPECT_EQ(r.count("UI_Revive"), 1);
+    EXPECT_LT(r.x(), 2.5f);
+}
+
+TEST(S_Player, AContactEndActsEvenWhileTheControllerIsDisabled) {
+    S_Instance::Reset();
+    Course r;
+    ASSERT_LOADED(r);
+    r.frames(2);
+    ASSERT_EQ(r.controller->groundState(), "Ground");
+    r.controller->isEnabled = false;
+    r.moveTo(0, 6);
+    r.frames(1);
+    EXPECT_EQ(r.controller->groundState(), "None");
+}
