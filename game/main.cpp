@@ -11,6 +11,7 @@
 #include "engine/platform/headless/HeadlessBackend.h"
 #include "game/CommandLine.h"
 #include "game/GameTypes.h"
+#include "game/RoomsCommand.h"
 #include "game/state/S_Instance.h"
 #include "game/state/StateDump.h"
 #ifdef TAVRUNE_HAS_SDL
@@ -27,6 +28,7 @@ int fail(int code, const std::string& message) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (std::optional<int> code = runRoomsCommand(std::vector<std::string>(argv + 1, argv + argc))) return *code;
     Options options;
     std::string error;
     switch (parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
