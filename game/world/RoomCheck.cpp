@@ -112,7 +112,8 @@ private:
                 report(o.at, "the room trigger must sit at x 0 (the next room goes 40.3 to the right of it), not " +
                                  number(o.position.x));
         }
-        if (!found) report({int(room_.firstRowLine + room_.rows.size()), 1}, "no room trigger: the chain would end here");
+        if (!found)
+            report(room_.placeOf(int(room_.rows.size()) - 1, 0), "no room trigger: the chain would end here");
     }
 
     eng::Engine& engine_;
