@@ -141,21 +141,23 @@ GameObject* SceneLoader::buildEntry(Build& build, const json& entry, GameObject*
     if (!entry.is_object()) throw DataError(build.file + ": an object entry must be a JSON object");
     std::string name = entry.value("name", std::string("GameObject"));
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-    std::string where = build.about(path) + ": ";
+    // Only a fault needs the message's beginning; building it for every object of every room
+    // spawned was most of a spawn's cost.
+    auto where = [&] { return build.about(path) + ": "; };
 
     GameObject* o = nullptr;
     if (entry.contains("template")) {
-        if (!entry["template"].is_string()) throw DataError(where + "\"template\": expected a template name");
+        if (!entry["template"].is_string()) throw DataError(where() + "\"template\": expected a template name");
         static const char* const allowed[] = {"template", "name",  "tag",  "active",
                                               "position", "rotation", "scale", "overrides"};
         for (auto it = entry.begin(); it != entry.end(); ++it)
             if (std::find(std::begin(allowed), std::end(allowed), it.key()) == std::end(allowed))
-                throw DataError(where + "unknown key \"" + it.key() + "\" on a placed template");
+                throw DataError(where() + "unknown key \"" + it.key() + "\" on a placed template");
         const Template* t;
         try {
             t = build.templateNamed(entry["template"].get<std::string>());
         } catch (const DataError& e) {
-            throw DataError(where + e.what());
+            throw DataError(where() + e.what());
         }
         o = buildTemplate(*t, depth + 1);
         if (entry.contains("name")) o->setName(name);
@@ -164,7 +166,7 @@ GameObject* SceneLoader::buildEntry(Build& build, const json& entry, GameObject*
                                               "children"};
         for (auto it = entry.begin(); it != entry.end(); ++it)
             if (std::find(std::begin(allowed), std::end(allowed), it.key()) == std::end(allowed))
-                throw DataError(where + "unknown key \"" + it.key() + "\"");
+                throw DataError(where() + "unknown key \"" + it.key() + "\"");
         o = engine_.newObject(name);
     }
     if (parent) {
@@ -188,7 +190,7 @@ GameObject* SceneLoader::buildEntry(Build& build, const json& entry, GameObject*
         if (entry.contains("scale")) o->localScale_ = readVec3(entry["scale"], {1, 1, 1}, "scale");
     } catch (const DataError& e) {
         if (!parent) engine_.discard(o);
-        throw DataError(where + e.what());
+        throw DataError(where() + e.what());
     }
 
     if (entry.contains("template")) {
@@ -197,7 +199,7 @@ GameObject* SceneLoader::buildEntry(Build& build, const json& entry, GameObject*
             if (entry.contains("overrides")) addOverrides(build, entry["overrides"], *o, path);
         } catch (const DataError& e) {
             if (!parent) engine_.discard(o);
-            throw DataError(where + e.what());
+            throw DataError(where() + e.what());
         }
         return o;
     }
@@ -206,13 +208,13 @@ GameObject* SceneLoader::buildEntry(Build& build, const json& entry, GameObject*
     try {
         if (entry.contains("components")) {
             const json& comps = entry["components"];
-            if (!comps.is_array()) throw DataError(where + "\"components\": expected a list");
+            if (!comps.is_array()) throw DataError(where() + "\"components\": expected a list");
             for (const json& c : comps) {
                 if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-                    throw DataError(where + "a component needs a \"type\"");
+                    throw DataError(where() + "a component needs a \"type\"");
                 std::string type = c["type"].get<std::string>();
                 const TypeRegistry::Info* info = engine_.types().find(type);
-                if (!info) throw DataError(where + "unknown component \"" + type + "\"");
+                if (!info) throw DataError(where() + "unknown component \"" + type + "\"");
                 auto component = info->make();
                 build.pending.push_back({component.get(), &c, path, type});
                 engine_.attachComponent(*o, std::move(component), info->hooks);
@@ -220,7 +222,7 @@ GameObject* SceneLoader::buildEntry(Build& build, const json& entry, GameObject*
         }
         if (entry.contains("children")) {
             const json& children = entry["children"];
-            if (!children.is_array()) throw DataError(where + "\"children\": expected a list");
+            if (!children.is_array()) throw DataError(where() + "\"children\": expected a list");
             for (const json& child : children) buildEntry(build, child, o, path, depth + 1);
         }
     } catch (...) {
@@ -247,17 +249,17 @@ void SceneLoader::addOverrides(Build& build, const json& overrides, GameObject& 
 
 void SceneLoader::applyFields(Build& build) {
     for (const Build::Pending& p : build.pending) {
-        std::string where = build.about(p.path) + ", " + p.type + ": ";
+        auto where = [&] { return build.about(p.path) + ", " + p.type + ": "; };
         Fields fields(*p.entry, build);
         try {
             p.component->describe(fields);
         } catch (const DataError& e) {
-            throw DataError(where + e.what());
+            throw DataError(where() + e.what());
         } catch (const json::exception& e) {
-            throw DataError(where + e.what());
+            throw DataError(where() + e.what());
         }
         for (const std::string& key : fields.unusedKeys({"type"}))
-            throw DataError(where + "unknown field \"" + key + "\"");
+            throw DataError(where() + "unknown field \"" + key + "\"");
     }
 }
 
