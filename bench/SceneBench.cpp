@@ -30,8 +30,6 @@ constexpr double kFrameSeconds = 1.0 / 30.0;
 // Far enough into the course to cross the gap, the spikes and the step, and short of the wall
 // that ends every run (about frame 254).
 constexpr int kSegmentFrames = 200;
-// The engine's own step, as Physics::step takes it.
-constexpr float kStep = 0.02f;
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 
@@ -126,10 +124,12 @@ const Choice& chosenPattern() {
     return choice;
 }
 
-// How many physics steps the engine takes in each frame of one segment. The time scale grows
-// during a run, so this is measured rather than assumed (about 5 steps per 3 frames).
+// How many physics steps the engine takes in each frame of one segment, and how long each is.
+// The time scale grows during a run, so this is measured rather than assumed (two steps a
+// frame at first, three once the scaled frame passes 1/30 s).
 struct StepPlan {
     std::vector<int> stepsPerFrame;
+    std::vector<float> stepSeconds;
     double mean = 0;
     std::string error;
 };
@@ -148,6 +148,7 @@ StepPlan planSteps() {
         run.advance();
         int taken = static_cast<int>(run.engine.physics().stepsTaken() - before);
         plan.stepsPerFrame.push_back(taken);
+        plan.stepSeconds.push_back(taken ? run.engine.time().deltaTime() / static_cast<float>(taken) : 0.0f);
         total += taken;
     }
     if (plan.stepsPerFrame.empty()) plan.error = "the run died before its first frame";
@@ -168,8 +169,9 @@ struct BareWorld {
 
     void advance(const StepPlan& plan) {
         b2World& world = run.engine.physics().world();
-        for (int n = plan.stepsPerFrame[frame % plan.stepsPerFrame.size()]; n > 0; --n)
-            world.Step(kStep, kVelocityIterations, kPositionIterations);
+        const size_t i = frame % plan.stepsPerFrame.size();
+        for (int n = plan.stepsPerFrame[i]; n > 0; --n)
+            world.Step(plan.stepSeconds[i], kVelocityIterations, kPositionIterations);
         ++frame;
     }
 };

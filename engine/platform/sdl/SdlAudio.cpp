@@ -1,3 +1,6 @@
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -14,15 +17,46 @@ int toMixVolume(float volume) {
 }
 }
 
+namespace {
+// Sound libraries (alsa-lib above all) write their own complaints straight to stderr when
+// there is no sound card; while the device opens they are sent nowhere, and a failure is said
+// once, in our own words.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = dup(2);
+        int null = open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0) dup2(null, 2);
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            dup2(saved_, 2);
+            close(saved_);
+        }
+    }
+
+private:
+    int saved_ = -1;
+};
+} // namespace
+
 SoundBank::SoundBank(bool wanted) {
     if (!wanted) return;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "tavrune: no sound (%s); playing silently\n", SDL_GetError());
-        return;
+    std::string failure;
+    {
+        QuietStderr quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            failure = SDL_GetError();
+        } else if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+            failure = Mix_GetError();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        std::fprintf(stderr, "tavrune: no sound (%s); playing silently\n", Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (!failure.empty()) {
+        std::fprintf(stderr, "tavrune: no sound (%s); playing silently\n", failure.c_str());
         return;
     }
     open_ = true;

@@ -26,6 +26,8 @@ Uint8 toByte(float channel) {
 
 namespace {
 
+constexpr int kMinimumWidth = 320, kMinimumHeight = 180;
+
 [[noreturn]] void fail(const std::string& what) {
     throw std::runtime_error(what + ": " + SDL_GetError());
 }
@@ -60,7 +62,9 @@ struct SdlBackend::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<sdl::TextCache> text;
-    std::unique_ptr<sdl::SoundBank> sound;
+    std::unique_ptr<sdl::SoundBank> sound;  // opened after the first present
+    bool audioWanted = true;
+    bool presented = false;
     std::unordered_map<std::string, SDL_Texture*> textures;  // nullptr: failed, said once
 
     std::unordered_map<SDL_FingerID, Press> fingers;
@@ -157,8 +161,19 @@ SdlBackend::SdlBackend(const SdlBackendOptions& options) : impl_(std::make_uniqu
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+#if defined(__linux__) && !defined(__ANDROID__)
+    // Said before SDL tries its drivers, each of which would add a complaint of its own.
+    if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY"))
+        throw std::runtime_error("no display (set DISPLAY, or SDL_VIDEODRIVER to choose a video driver)");
+#endif
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) fail("SDL_Init");
     m.sdlUp = true;
+    // Without a display SDL falls back to drawing off screen, and the game would run unseen
+    // for ever. That driver is only right when someone asked for it.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (!asked || !*asked) && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0))
+        throw std::runtime_error("no display (set DISPLAY, or SDL_VIDEODRIVER to choose a video driver)");
     if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) fail("IMG_Init");
     m.imageUp = true;
     if (TTF_Init() != 0) fail("TTF_Init");
@@ -168,7 +183,7 @@ SdlBackend::SdlBackend(const SdlBackendOptions& options) : impl_(std::make_uniqu
                                 static_cast<int>(kReferenceWidth), static_cast<int>(kReferenceHeight),
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m.window) fail("SDL_CreateWindow");
-    SDL_SetWindowMinimumSize(m.window, 320, 180);
+    SDL_SetWindowMinimumSize(m.window, kMinimumWidth, kMinimumHeight);
     m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED);
     if (!m.renderer) {
         // Better a slow game than none on a machine without a GPU driver.
@@ -178,7 +193,9 @@ SdlBackend::SdlBackend(const SdlBackendOptions& options) : impl_(std::make_uniqu
         if (!m.renderer) fail("SDL_CreateRenderer");
     }
     m.text = std::make_unique<sdl::TextCache>(m.renderer, options.fontFile);
-    m.sound = std::make_unique<sdl::SoundBank>(options.audio);
+    // The sound device opens after the first picture is shown: a slow or missing device
+    // (a failed open costs about 100 ms) never delays it.
+    m.audioWanted = options.audio;
 }
 
 SdlBackend::~SdlBackend() = default;
@@ -196,6 +213,7 @@ double SdlBackend::frameSeconds() {
 
 void SdlBackend::pollInput(uint64_t, InputSample& out) {
     Impl& m = *impl_;
+    if (m.presented && !m.sound) m.sound = std::make_unique<sdl::SoundBank>(m.audioWanted);
     out.pointer.clear();
     out.clicks.clear();
     m.space.beginPoll();
@@ -217,6 +235,12 @@ void SdlBackend::pollInput(uint64_t, InputSample& out) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) m.quit = true;
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                // Not every window manager honours the minimum size; below it the HUD and
+                // the buttons no longer fit.
+                int w = 0, h = 0;
+                SDL_GetWindowSize(m.window, &w, &h);
+                if (w < kMinimumWidth || h < kMinimumHeight)
+                    SDL_SetWindowSize(m.window, std::max(w, kMinimumWidth), std::max(h, kMinimumHeight));
                 box = m.inputBox();
                 SDL_GetWindowSize(m.window, &windowW, &windowH);
             }
@@ -228,6 +252,10 @@ void SdlBackend::pollInput(uint64_t, InputSample& out) {
             break;
         case SDL_KEYDOWN:
             if (e.key.keysym.scancode == SDL_SCANCODE_SPACE && !e.key.repeat) m.space.down();
+            if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) {
+                bool full = (SDL_GetWindowFlags(m.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+                SDL_SetWindowFullscreen(m.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            }
             break;
         case SDL_KEYUP:
             if (e.key.keysym.scancode == SDL_SCANCODE_SPACE) m.space.up();
@@ -302,6 +330,7 @@ void SdlBackend::present(const DrawList& list) {
     }
     SDL_RenderPresent(m.renderer);
     m.text->evictUnused(now);
+    m.presented = true;
 }
 
 void SdlBackend::pace(int vSyncCount, int targetFrameRate) {
@@ -319,8 +348,10 @@ void SdlBackend::pace(int vSyncCount, int targetFrameRate) {
     auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate));
     auto now = Clock::now();
     if (targetFrameRate != m.paceRate) {
+        // A new rate starts from this frame; nothing is owed yet.
         m.paceRate = targetFrameRate;
         m.deadline = now;
+        return;
     }
     // Deadlines advance by exact periods so that sleeping late one frame is made up by the
     // next; after a real stall we start afresh rather than rush frames out to catch up.
@@ -330,14 +361,19 @@ void SdlBackend::pace(int vSyncCount, int targetFrameRate) {
 }
 
 uint64_t SdlBackend::playSound(const AudioClip& clip, float volume, bool loop) {
-    return impl_->sound->play(clip, volume, loop);
+    // Sounds asked for before the first picture (the device is not open yet) are not heard.
+    return impl_->sound ? impl_->sound->play(clip, volume, loop) : 0;
 }
 
-void SdlBackend::stopSound(uint64_t voice) { impl_->sound->stop(voice); }
+void SdlBackend::stopSound(uint64_t voice) {
+    if (impl_->sound) impl_->sound->stop(voice);
+}
 
-void SdlBackend::setSoundVolume(uint64_t voice, float volume) { impl_->sound->setVolume(voice, volume); }
+void SdlBackend::setSoundVolume(uint64_t voice, float volume) {
+    if (impl_->sound) impl_->sound->setVolume(voice, volume);
+}
 
-bool SdlBackend::soundPlaying(uint64_t voice) { return impl_->sound->playing(voice); }
+bool SdlBackend::soundPlaying(uint64_t voice) { return impl_->sound && impl_->sound->playing(voice); }
 
 void SdlBackend::openUrl(const std::string& url) {
     if (SDL_OpenURL(url.c_str()) != 0)

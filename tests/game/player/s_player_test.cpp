@@ -57,6 +57,11 @@ struct Course {
     void frames(int n) { t.run(n); }
     void finger(bool down) { t.backend.setFinger(down); }
     void moveTo(float x, float y) { player->setPosition({x, y, 0}); }
+    // Lifted off the ground before its first frame, so it has never touched anything.
+    void startInTheAir() {
+        moveTo(0, 4);
+        frames(1);
+    }
     eng::Text* airTimeLabel() const {
         eng::GameObject* hud = t.engine.find("UI_HUD");
         eng::GameObject* label = hud && hud->child(0) ? hud->child(0)->child(4) : nullptr;
@@ -192,8 +197,7 @@ TEST(S_Player, TapHandlingJumpsOnlyAtExactlyTheFallingThreshold) {
         S_Instance::Reset();
         Course r;
         ASSERT_LOADED(r);
-        r.moveTo(0, 4);
-        r.frames(1);
+        r.startInTheAir();
         ASSERT_FALSE(r.controller->isJumping);
         ASSERT_FALSE(r.controller->groundState().has_value());
 
@@ -396,26 +400,34 @@ TEST(S_Player, DeathStopsTheRunAndOpensTheRightReviveScreen) {
     }
 }
 
-TEST(S_Player, RunningIntoTheSideOfAPlatformIsNotFatal) {
-    S_Instance::Reset();
-    Course r;
-    ASSERT_LOADED(r);
-    // A block 2 wide and 3 high standing on the ground from x 3 to 5, far too high to run over.
-    eng::GameObject* ledge = r.t.engine.createObject("Ledge");
-    ledge->setTag("Platform");
-    ledge->setLocalScale({2, 3, 1});
-    ledge->setPosition({4, 1.5f, 0});
-    r.t.engine.addComponent<eng::BoxCollider2D>(*ledge);
+// A block 2 wide and 3 high standing on the ground from x 3 to 5, far too high to run over:
+// running into its side kills, unless it is a "Platform".
+TEST(S_Player, AHeadOnHitKillsUnlessTheBlockIsAPlatform) {
+    struct Case {
+        const char* tag;
+        bool fatal;
+    } cases[] = {{"Platform", false}, {"Baril", true}, {"Ground", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        S_Instance::Reset();
+        Course r;
+        ASSERT_LOADED(r);
+        eng::GameObject* block = r.t.engine.createObject("Block");
+        block->setTag(c.tag);
+        block->setLocalScale({2, 3, 1});
+        block->setPosition({4, 1.5f, 0});
+        r.t.engine.addComponent<eng::BoxCollider2D>(*block);
 
-    r.frames(30);
+        r.frames(30);
 
-    bool sideHit = false;
-    for (const ContactLog::Seen& s : r.contacts->begun)
-        sideHit = sideHit || (s.other == "Ledge" && s.normal.x < -0.6f);
-    EXPECT_TRUE(sideHit);
-    EXPECT_EQ(S_Instance::PlayerSpeed, 10.0f);
-    EXPECT_GT(r.t.engine.time().timeScale(), 0.0f);
-    EXPECT_EQ(r.t.engine.find("UI_Revive"), nullptr);
+        int sideHits = 0;
+        for (const ContactLog::Seen& s : r.contacts->begun) sideHits += s.other == "Block" && s.normal.x < -0.6f;
+        EXPECT_EQ(sideHits, 1);
+        EXPECT_EQ(r.died(), c.fatal);
+        EXPECT_EQ(r.t.engine.time().timeScale() == 0.0f, c.fatal);
+        EXPECT_EQ(r.count("UI_Revive"), c.fatal ? 1 : 0);
+        EXPECT_LT(r.x(), 2.7f) << "into or through the block";
+    }
 }
 
 enum class HatShows { Nothing, Hat1, Hat2 };
@@ -653,8 +665,7 @@ TEST(S_Player, AVentLiftsWithGravityMinusThreeBothAtGlideStartAndWhileRising) {
         S_Instance::Reset();
         Course r;
         ASSERT_LOADED(r);
-        r.moveTo(0, 4);
-        r.frames(1);
+        r.startInTheAir();
         ASSERT_FALSE(r.controller->groundState().has_value());
         r.controller->vent = true;
         r.rb->setVelocity({0, c.vy});
@@ -663,21 +674,6 @@ TEST(S_Player, AVentLiftsWithGravityMinusThreeBothAtGlideStartAndWhileRising) {
         EXPECT_EQ(r.rb->gravityScale(), -3.0f);
         EXPECT_EQ(r.controller->Falling, c.falling);
     }
-}
-
-TEST(S_Player, AHeadOnHitOnABarrelKills) {
-    S_Instance::Reset();
-    Course r;
-    ASSERT_LOADED(r);
-    eng::GameObject* barrel = r.t.engine.createObject("Barrel");
-    barrel->setTag("Baril");
-    barrel->setLocalScale({1, 2, 1});
-    barrel->setPosition({3, 1, 0});
-    r.t.engine.addComponent<eng::BoxCollider2D>(*barrel);
-    for (int frame = 0; frame < 30 && !r.died(); ++frame) r.frames(1);
-    EXPECT_TRUE(r.died());
-    EXPECT_EQ(r.count("UI_Revive"), 1);
-    EXPECT_LT(r.x(), 2.5f);
 }
 
 TEST(S_Player, AContactEndActsEvenWhileTheControllerIsDisabled) {
