@@ -5,9 +5,10 @@
 // replaces this one. Score, coins and the time scale live in the registry and carry over;
 // other colliders are ignored. A portal to the scene already loaded reloads it.
 //
-// The five portals differ only in the scene they load, so they live here together, each a
-// one-line class the data files name.
-#include <string>
+// The five portals differ only in the scene they load, so they are one class template here,
+// each instance a type the data files name.
+#include <algorithm>
+#include <cstddef>
 
 #include "engine/core/Component.h"
 #include "engine/core/Coroutine.h"
@@ -38,26 +39,24 @@ private:
     const char* scene_;
 };
 
-class S_Portal_N : public ModePortal {
-public:
-    S_Portal_N() : ModePortal("Scene_N") {}
+// A scene name as a template argument, so each portal is a type of its own.
+template <size_t N>
+struct SceneName {
+    constexpr SceneName(const char (&name)[N]) { std::copy_n(name, N, text); }
+    char text[N];
 };
-class S_Portal_G : public ModePortal {
+
+template <SceneName Scene>
+class PortalTo : public ModePortal {
 public:
-    S_Portal_G() : ModePortal("Scene_G") {}
+    PortalTo() : ModePortal(Scene.text) {}
 };
-class S_Portal_T : public ModePortal {
-public:
-    S_Portal_T() : ModePortal("Scene_T") {}
-};
-class S_Portal_F : public ModePortal {
-public:
-    S_Portal_F() : ModePortal("Scene_F") {}
-};
-class S_Portal_S : public ModePortal {
-public:
-    S_Portal_S() : ModePortal("Scene_S") {}
-};
+
+using S_Portal_N = PortalTo<"Scene_N">;
+using S_Portal_G = PortalTo<"Scene_G">;
+using S_Portal_T = PortalTo<"Scene_T">;
+using S_Portal_F = PortalTo<"Scene_F">;
+using S_Portal_S = PortalTo<"Scene_S">;
 
 // Marks a mode scene; it has no fields and does nothing.
 class S_GamemodeManager : public eng::Component {};
