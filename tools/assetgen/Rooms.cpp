@@ -12,16 +12,17 @@ using namespace pal;
 // The floor of a pit: a row of low teeth over embers, darker than the spikes on the course so
 // it reads as "down there", but as pointed.
 void drawPitFloor(Canvas& c) {
-    c.fill(Red);
-    c.fillRect(0, 0, 16, 6, Clear);
-    for (int tooth = 0; tooth < 4; ++tooth) {
-        const int x0 = tooth * 4;
-        c.fillRect(x0 + 1, 4, 2, 2, Orange);
-        c.set(x0 + 1, 3, Yellow);
-        c.set(x0 + 2, 3, Orange);
+    c.fillRect(0, 7, 16, 9, Red);
+    c.fillRect(0, 7, 16, 1, Orange);
+    for (int tooth = 0; tooth < 2; ++tooth) {
+        const int x0 = tooth * 8;
+        for (int y = 1; y < 7; ++y) {
+            const int half = 1 + (y - 1) * 3 / 5;  // 1 at the tip, 4 at the base
+            for (int x = 4 - half; x < 4 + half; ++x) c.set(x0 + x, y, x < 4 ? Orange : Red);
+        }
+        c.set(x0 + 3, 1, Yellow);
     }
-    c.fillRect(0, 6, 16, 1, Orange);
-    static constexpr int kEmbers[][2] = {{3, 9}, {10, 11}, {6, 13}, {13, 8}};
+    static constexpr int kEmbers[][2] = {{3, 10}, {10, 12}, {6, 14}, {13, 9}};
     for (const auto& e : kEmbers) c.set(e[0], e[1], Orange);
 }
 
