@@ -171,8 +171,10 @@ namespace {
 
 class Search {
 public:
-    Search(const std::string& data, const std::string& assets, const std::string& room, float scale)
-        : data_(data), assets_(assets), room_(room), scale_(scale) {
+    // `steadyClears`: only a clearing press whose neighbouring frames clear too ends the
+    // search, so a witness does not rest on a single lucky frame.
+    Search(const std::string& data, const std::string& assets, const std::string& room, float scale, bool steadyClears)
+        : data_(data), assets_(assets), room_(room), scale_(scale), minRun_(steadyClears ? 2 : 1) {
         for (double h : kHolds) {
             int f = h == 0 ? 1 : framesFor(h, scale);
             if (std::find(holds_.begin(), holds_.end(), f) == holds_.end()) holds_.push_back(f);
@@ -214,8 +216,9 @@ public:
                 size_t b = a;
                 while (b + 1 < row.size() && row[b + 1].cleared == row[a].cleared && row[b + 1].frames == row[a].frames) ++b;
                 const ProofOutcome& o = row[(a + b) / 2];
-                if (o.cleared || o.frames > last.frames)
-                    best.push_back({{first + int((a + b) / 2), hold}, o, int(b - a + 1)});
+                const int run = int(b - a + 1);
+                if ((o.cleared && run >= minRun_) || (!o.cleared && o.frames > last.frames))
+                    best.push_back({{first + int((a + b) / 2), hold}, o, run});
                 a = b + 1;
             }
         }
@@ -260,6 +263,7 @@ public:
 private:
     std::string data_, assets_, room_;
     float scale_;
+    int minRun_;
     std::vector<int> holds_;
     int lookBack_ = 1;
     int runs_ = 0;
@@ -273,29 +277,25 @@ ProofResult proveRoom(const std::string& dataRoot, const std::string& assetRoot,
                       float scale) {
     ProofResult result;
     result.run.scale = scale;
-    Search search(dataRoot, assetRoot, roomFile, scale);
-    std::vector<Press> presses;
-    ProofOutcome first = search.play(presses);
-    if (!first.error.empty()) {
-        result.error = first.error;
-        return result;
-    }
-    if (first.cleared) {
-        result.found = true;
-        result.run.frames = first.frames;
-    } else if (search.extend(presses, first)) {
-        result.found = true;
-        result.run.frames = search.final().frames;
-        result.run.presses = presses;
-        int narrowest = 0;
-        for (size_t i = 0; i < presses.size(); ++i) {
-            int w = search.window(presses, i);
-            narrowest = narrowest == 0 ? w : std::min(narrowest, w);
+    // A steady witness first; a room that only clears on single frames still gets one.
+    for (bool steady : {true, false}) {
+        Search search(dataRoot, assetRoot, roomFile, scale, steady);
+        std::vector<Press> presses;
+        ProofOutcome first = search.play(presses);
+        bool found = first.error.empty() && (first.cleared || search.extend(presses, first));
+        if (found) {
+            result.found = true;
+            result.run.frames = first.cleared ? first.frames : search.final().frames;
+            result.run.presses = presses;
+            for (size_t i = 0; i < presses.size(); ++i) {
+                int w = search.window(presses, i);
+                result.run.window = i == 0 ? w : std::min(result.run.window, w);
+            }
         }
-        result.run.window = narrowest;
-    } else {
-        result.error = search.error().empty() ? "no clearing script found" : search.error();
+        result.runs += search.runs();
+        result.error = !first.error.empty() ? first.error : search.error();
+        if (found || !result.error.empty()) return result;
     }
-    result.runs = search.runs();
+    result.error = "no clearing script found";
     return result;
 }
