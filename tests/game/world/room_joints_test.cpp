@@ -98,6 +98,29 @@ TEST(RoomJoints, ATapInAnyFrameAtAJointJumps) {
     }
 }
 
+TEST(RoomJoints, TheTrailStaysBehindTheCharacterThroughAShift) {
+    FlatRun r;
+    ASSERT_EQ(r.loaded, "");
+    auto* trail = r.player->findChild("Trail")->getComponent<eng::ParticleSystem>();
+    std::vector<eng::Particle> live(trail->maxParticles());
+    int shifts = 0;
+    float lastX = r.x();
+    for (int frame = 0; frame < 500; ++frame) {
+        r.frame();
+        if (r.x() < lastX) ++shifts;
+        lastX = r.x();
+        int n = trail->getParticles(live.data(), int(live.size()));
+        if (frame > 30) ASSERT_GT(n, 0);
+        for (int i = 0; i < n; ++i) {
+            // Half a second of life at half a unit a second, left behind a runner at 10.
+            float behind = r.x() - live[i].position.x;
+            ASSERT_GE(behind, -0.5f) << "frame " << frame;
+            ASSERT_LE(behind, 6.0f) << "frame " << frame;
+        }
+    }
+    EXPECT_EQ(shifts, 1);
+}
+
 TEST(RoomJoints, AHundredThousandFramesLeaveNothingBehind) {
     FlatRun r;
     ASSERT_EQ(r.loaded, "");
