@@ -45,8 +45,8 @@ struct Chain {
         S_Instance::StockedTimeScale = 1;
         t.engine.time().setTimeScale(1);
     }
-    // Carries the character along the floor's height (over any hazard) until `spawns` rooms
-    // were placed or `frames` ran; calls onSpawn(previousNewest, newest) after each spawn.
+    // Carries the character 5 units above the floor, over every hazard and portal but through
+    // every room trigger, until `spawns` rooms were placed or `frames` ran; calls onSpawn(previousNewest, newest) after each spawn.
     // Returns the spawns seen.
     template <class OnSpawn>
     int carry(int spawns, int frames, OnSpawn onSpawn) {
@@ -54,7 +54,7 @@ struct Chain {
         eng::ObjectRef newest = rooms().back()->ref();
         for (int frame = 0; frame < frames && seen < spawns; ++frame) {
             pinTimeScale();
-            player->setPosition({x(), 0.505f, 0});
+            player->setPosition({x(), 5.5f, 0});
             body()->setVelocity({0, 0});
             eng::ObjectRef before = newest;
             t.run(1);

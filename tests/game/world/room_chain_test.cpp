@@ -14,9 +14,6 @@ using worldtest::Chain;
 TEST(RoomChain, AfterEachSpawnOnlyTheFiredRoomAndTheNewOneExist) {
     Chain c;
     ASSERT_EQ(c.loaded, "");
-    // Rooms the carried character cannot die in (a portal would end the scene).
-    c.spawner->Room_ref = {&c.t.engine.resources().templateNamed("N_Flat"),
-                           &c.t.engine.resources().templateNamed("N_Gap")};
     c.t.run(1);
     ASSERT_EQ(c.rooms().size(), 2u);
     EXPECT_EQ(c.rooms()[0]->name(), "StartRoom");

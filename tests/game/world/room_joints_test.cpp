@@ -23,10 +23,12 @@ struct ContactLog : eng::Component {
     }
 };
 
-// Scene_N whose rooms are all flat, at time scale 1.
+// Scene_N whose rooms are all flat, at time scale 1, the character standing on the first room
+// (past the starting room's teeth).
 struct FlatRun : Chain {
     FlatRun() {
         onlyRoom("N_Flat");
+        player->setPosition({41, 0.5f, 0});
         contacts = t.engine.addComponent<ContactLog>(*player);
     }
     void frame(bool touch = false) {
