@@ -1,5 +1,6 @@
-// Scene_N run headless by the whole engine, against the same Box2D world stepped bare, so the
-// lead can read both the frame rate and what the engine adds on top of physics.
+// The fixed course Course_N run headless by the whole engine, against the same Box2D world
+// stepped bare, so the lead can read both the frame rate and what the engine adds on top of
+// physics. (Scene_N's room chain has its own benchmark, RoomChainBench.cpp.)
 //
 // Every timed frame is a live one: every run ends at the course's wall, so a fresh run starts
 // every kSegmentFrames frames (and at once should the character die early) with the timer
@@ -62,7 +63,7 @@ private:
     std::string path_;
 };
 
-// A fresh headless engine with the game's types, playing Scene_N from its start as the game
+// A fresh headless engine with the game's types, playing Course_N from its start as the game
 // starts a run: registry back to its first values, the starting skin. A new engine for every
 // run, rather than a reload, makes every run the same frames: a reload would carry the
 // physics clock's remainder over, and the course is a matter of a frame or two.
@@ -78,7 +79,7 @@ struct Run {
         registerGameTypes(engine);
         S_Instance::Reset();
         resolveStartingSkin(engine);
-        error = engine.loadSceneNow("Scene_N");
+        error = engine.loadSceneNow("Course_N");
     }
 
     static bool live() { return S_Instance::PlayerSpeed == 10; }
@@ -184,7 +185,7 @@ void reportPattern(benchmark::State& state, const Choice& choice) {
 void BM_SceneN_Frame(benchmark::State& state) {
     const Choice& choice = chosenPattern();
     if (!choice.error.empty()) {
-        state.SkipWithError(("cannot load Scene_N: " + choice.error).c_str());
+        state.SkipWithError(("cannot load Course_N: " + choice.error).c_str());
         return;
     }
     auto run = std::make_unique<Run>(choice.pattern);

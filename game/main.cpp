@@ -13,6 +13,7 @@
 #include "game/Boot.h"
 #include "game/GameTypes.h"
 #include "game/state/SaveCommand.h"
+#include "game/RoomsCommand.h"
 #include "game/state/S_Instance.h"
 #include "game/state/StateDump.h"
 #ifdef TAVRUNE_HAS_SDL
@@ -39,6 +40,7 @@ std::string userDataDir() {
 int main(int argc, char** argv) {
     if (std::optional<int> code = runSaveCommand(std::vector<std::string>(argv + 1, argv + argc), userDataDir))
         return *code;
+    if (std::optional<int> code = runRoomsCommand(std::vector<std::string>(argv + 1, argv + argc))) return *code;
     Options options;
     std::string error;
     switch (parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), options, error)) {

@@ -115,6 +115,15 @@ GameObject* Engine::instantiate(const Template& tmpl, Vec3 position, float rotat
     return root;
 }
 
+std::string Engine::tryBuild(const Template& tmpl) {
+    try {
+        discard(loader_->buildTemplate(tmpl));
+    } catch (const DataError& e) {
+        return e.what();
+    }
+    return {};
+}
+
 void Engine::destroy(ObjectRef object) {
     GameObject* o = object.get();
     if (!o || o->destroyPending_) return;

@@ -82,6 +82,9 @@ public:
     // Their awake runs now, their start before the next frame's updates. Returns the root, or
     // nullptr (and a log line) when the template cannot be built.
     GameObject* instantiate(const Template& tmpl, Vec3 position, float rotation = 0);
+    // Builds a template and frees it at once, calling nothing: empty, or why it cannot be
+    // built (checkers report this instead of a log line).
+    std::string tryBuild(const Template& tmpl);
     // The object and its children go at the end of the frame. Missing or already destroyed
     // objects are ignored.
     void destroy(ObjectRef object);

@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
 #include "engine/data/Fields.h"
+#include "engine/data/RoomFile.h"
 
 namespace eng {
 
@@ -74,6 +76,27 @@ std::string jsonErrorMessage(const std::string& text, size_t byte, const std::st
 }
 
 namespace {
+// The whole file; empty when it cannot be read.
+std::string readText(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// rooms/<folder>/<name>.room for the first folder, in name order, that has one.
+std::string roomPath(const std::string& roomsDir, const std::string& name) {
+    std::error_code ec;
+    if (!fs::is_directory(roomsDir, ec)) return {};
+    std::vector<fs::path> folders;
+    for (const auto& e : fs::directory_iterator(roomsDir, ec))
+        if (e.is_directory(ec)) folders.push_back(e.path());
+    std::sort(folders.begin(), folders.end());
+    for (const fs::path& f : folders)
+        if (fs::is_regular_file(f / (name + ".room"), ec)) return (f / (name + ".room")).string();
+    return {};
+}
+
 // Width and height from a PNG's header, which always starts at byte 16.
 bool pngSize(const std::string& file, int& width, int& height) {
     std::ifstream in(file, std::ios::binary);
@@ -171,7 +194,14 @@ const Template& Resources::templateNamed(const std::string& name) {
     if (it != templates_.end()) return *it->second;
     if (!safeName(name)) throw DataError("\"" + name + "\" is not a template name");
     std::string relative = "templates/" + name + ".json";
-    if (!fs::exists(dataPath(relative))) throw DataError("no template \"" + name + "\" (" + dataPath(relative) + ")");
+    if (!fs::exists(dataPath(relative))) {
+        std::string room = roomPath(dataPath("rooms"), name);
+        if (room.empty()) throw DataError("no template \"" + name + "\" (" + dataPath(relative) + ")");
+        auto t = std::make_unique<Template>(roomTemplate(room));
+        const Template& ref = *t;
+        templates_[name] = std::move(t);
+        return ref;
+    }
     auto t = std::make_unique<Template>();
     t->name = name;
     t->file = dataPath(relative);
@@ -180,6 +210,30 @@ const Template& Resources::templateNamed(const std::string& name) {
     const Template& ref = *t;
     templates_[name] = std::move(t);
     return ref;
+}
+
+RoomFile Resources::roomFile(const std::string& file) {
+    if (!sharedLegendRead_) {
+        sharedLegendRead_ = true;
+        std::string legend = dataPath("rooms/Legend.room");
+        if (fs::exists(legend))
+            sharedLegend_ = std::make_unique<RoomFile>(parseRoomLegend(readText(legend), legend));
+    }
+    fs::path p(file);
+    if (p.extension() != ".room") throw DataError(file + ":1:1: a room file's name ends in .room");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw DataError(file + ":1:1: cannot be read");
+    return parseRoomFile(readText(file), file, p.stem().string(), sharedLegend_.get());
+}
+
+Template Resources::roomTemplate(const std::string& file) {
+    RoomFile room = roomFile(file);
+    Template t;
+    t.name = room.name;
+    t.file = file;
+    t.root = buildRoomEntry(room, [this](const std::string& n) -> const nlohmann::json& { return templateNamed(n).root; },
+                            t.origins);
+    return t;
 }
 
 const nlohmann::json& Resources::animationController(const std::string& name) {

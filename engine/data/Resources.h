@@ -21,7 +21,12 @@ struct Template {
     std::string name;   // e.g. "UI_HUD"
     std::string file;   // where it came from, for messages
     nlohmann::json root;  // the root object's entry
+    // Where each object's entry came from, by object path, when the file is not JSON (a
+    // room: "Room/Ground_3_0" -> "file:5:1"); messages about that object name this place.
+    std::map<std::string, std::string> origins = {};
 };
+
+struct RoomFile;
 
 class Resources {
 public:
@@ -34,7 +39,15 @@ public:
 
     // Parsed and checked to be JSON whose root is an object; throws DataError otherwise.
     // The engine checks the contents when the template is first referenced or built.
+    // A name with no templates/<name>.json is looked for as a room, rooms/<folder>/<name>.room
+    // (see RoomFile.h), and built from the grid.
     const Template& templateNamed(const std::string& name);
+    // The room file behind a room template, parsed; throws DataError ("file:line:column: ...").
+    // `file` is a path; the room is named after the file.
+    RoomFile roomFile(const std::string& file);
+    // Builds the template of a room file that need not be among the shipped rooms (a checker
+    // naming a file). Not cached.
+    Template roomTemplate(const std::string& file);
     // data/animations/<name>.json, parsed; throws DataError when missing or not JSON.
     const nlohmann::json& animationController(const std::string& name);
     // data/audio/<name>.json; throws DataError when missing or broken.
@@ -62,6 +75,8 @@ private:
     std::map<std::string, std::unique_ptr<Template>> templates_;
     std::map<std::string, nlohmann::json> controllers_;
     std::map<std::string, std::unique_ptr<AudioMixer>> mixers_;
+    std::unique_ptr<RoomFile> sharedLegend_;
+    bool sharedLegendRead_ = false;
 };
 
 // "not valid JSON at line L, column C (reason) near "..."" for a parse error at `byte` of

@@ -33,7 +33,17 @@ struct SceneLoader::Build : LoadContext {
         std::string type;
     };
 
-    Build(SceneLoader& l, std::string f) : loader(l), file(std::move(f)) {}
+    Build(SceneLoader& l, std::string f, const std::map<std::string, std::string>* o = nullptr)
+        : loader(l), file(std::move(f)), origins(o) {}
+
+    // How messages about the object at `path` begin: the file, or the place in it that the
+    // object came from.
+    std::string about(const std::string& path) const {
+        if (origins)
+            if (auto it = origins->find(path); it != origins->end())
+                return it->second + ": object \"" + path + "\"";
+        return file + ": object \"" + path + "\"";
+    }
 
     GameObject* object(const std::string& path) override {
         auto it = paths.find(path);
@@ -55,6 +65,7 @@ struct SceneLoader::Build : LoadContext {
 
     SceneLoader& loader;
     std::string file;
+    const std::map<std::string, std::string>* origins;
     std::map<std::string, std::vector<GameObject*>> paths;
     std::vector<Pending> pending;
 };
@@ -96,7 +107,7 @@ std::vector<GameObject*> SceneLoader::buildScene(const std::string& name) {
 GameObject* SceneLoader::buildTemplate(const Template& tmpl) { return buildTemplate(tmpl, 0); }
 
 GameObject* SceneLoader::buildTemplate(const Template& tmpl, int depth) {
-    Build build(*this, tmpl.file);
+    Build build(*this, tmpl.file, &tmpl.origins);
     GameObject* root = nullptr;
     try {
         root = buildEntry(build, tmpl.root, nullptr, "", depth);
@@ -126,25 +137,27 @@ void SceneLoader::checkTemplate(const Template& tmpl) {
 
 GameObject* SceneLoader::buildEntry(Build& build, const json& entry, GameObject* parent, const std::string& parentPath,
                                     int depth) {
-    std::string where = build.file + ": ";
-    if (depth > kMaxDepth) throw DataError(where + "objects nested too deeply");
-    if (!entry.is_object()) throw DataError(where + "an object entry must be a JSON object");
+    if (depth > kMaxDepth) throw DataError(build.file + ": objects nested too deeply");
+    if (!entry.is_object()) throw DataError(build.file + ": an object entry must be a JSON object");
     std::string name = entry.value("name", std::string("GameObject"));
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-    where += "object \"" + path + "\": ";
+    // Only a fault needs the message's beginning; building it for every object of every room
+    // spawned was most of a spawn's cost.
+    auto where = [&] { return build.about(path) + ": "; };
 
     GameObject* o = nullptr;
     if (entry.contains("template")) {
-        if (!entry["template"].is_string()) throw DataError(where + "\"template\": expected a template name");
-        static const char* const allowed[] = {"template", "name", "tag", "active", "position", "rotation", "scale"};
+        if (!entry["template"].is_string()) throw DataError(where() + "\"template\": expected a template name");
+        static const char* const allowed[] = {"template", "name",  "tag",  "active",
+                                              "position", "rotation", "scale", "overrides"};
         for (auto it = entry.begin(); it != entry.end(); ++it)
             if (std::find(std::begin(allowed), std::end(allowed), it.key()) == std::end(allowed))
-                throw DataError(where + "unknown key \"" + it.key() + "\" on a placed template");
+                throw DataError(where() + "unknown key \"" + it.key() + "\" on a placed template");
         const Template* t;
         try {
             t = build.templateNamed(entry["template"].get<std::string>());
         } catch (const DataError& e) {
-            throw DataError(where + e.what());
+            throw DataError(where() + e.what());
         }
         o = buildTemplate(*t, depth + 1);
         if (entry.contains("name")) o->setName(name);
@@ -153,7 +166,7 @@ GameObject* SceneLoader::buildEntry(Build& build, const json& entry, GameObject*
                                               "children"};
         for (auto it = entry.begin(); it != entry.end(); ++it)
             if (std::find(std::begin(allowed), std::end(allowed), it.key()) == std::end(allowed))
-                throw DataError(where + "unknown key \"" + it.key() + "\"");
+                throw DataError(where() + "unknown key \"" + it.key() + "\"");
         o = engine_.newObject(name);
     }
     if (parent) {
@@ -177,11 +190,17 @@ GameObject* SceneLoader::buildEntry(Build& build, const json& entry, GameObject*
         if (entry.contains("scale")) o->localScale_ = readVec3(entry["scale"], {1, 1, 1}, "scale");
     } catch (const DataError& e) {
         if (!parent) engine_.discard(o);
-        throw DataError(where + e.what());
+        throw DataError(where() + e.what());
     }
 
     if (entry.contains("template")) {
         build.addPaths(o, parentPath);
+        try {
+            if (entry.contains("overrides")) addOverrides(build, entry["overrides"], *o, path);
+        } catch (const DataError& e) {
+            if (!parent) engine_.discard(o);
+            throw DataError(where() + e.what());
+        }
         return o;
     }
     build.paths[path].push_back(o);
@@ -189,13 +208,13 @@ GameObject* SceneLoader::buildEntry(Build& build, const json& entry, GameObject*
     try {
         if (entry.contains("components")) {
             const json& comps = entry["components"];
-            if (!comps.is_array()) throw DataError(where + "\"components\": expected a list");
+            if (!comps.is_array()) throw DataError(where() + "\"components\": expected a list");
             for (const json& c : comps) {
                 if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-                    throw DataError(where + "a component needs a \"type\"");
+                    throw DataError(where() + "a component needs a \"type\"");
                 std::string type = c["type"].get<std::string>();
                 const TypeRegistry::Info* info = engine_.types().find(type);
-                if (!info) throw DataError(where + "unknown component \"" + type + "\"");
+                if (!info) throw DataError(where() + "unknown component \"" + type + "\"");
                 auto component = info->make();
                 build.pending.push_back({component.get(), &c, path, type});
                 engine_.attachComponent(*o, std::move(component), info->hooks);
@@ -203,7 +222,7 @@ GameObject* SceneLoader::buildEntry(Build& build, const json& entry, GameObject*
         }
         if (entry.contains("children")) {
             const json& children = entry["children"];
-            if (!children.is_array()) throw DataError(where + "\"children\": expected a list");
+            if (!children.is_array()) throw DataError(where() + "\"children\": expected a list");
             for (const json& child : children) buildEntry(build, child, o, path, depth + 1);
         }
     } catch (...) {
@@ -213,19 +232,34 @@ GameObject* SceneLoader::buildEntry(Build& build, const json& entry, GameObject*
     return o;
 }
 
+void SceneLoader::addOverrides(Build& build, const json& overrides, GameObject& root, const std::string& path) {
+    if (!overrides.is_object()) throw DataError("\"overrides\": expected {\"Component\": {\"field\": value}}");
+    for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+        if (!it.value().is_object()) throw DataError("\"overrides\": \"" + it.key() + "\": expected {\"field\": value}");
+        Component* target = nullptr;
+        for (auto& c : root.components_)
+            if (engine_.types().nameOf(typeid(*c)) == it.key()) {
+                target = c.get();
+                break;
+            }
+        if (!target) throw DataError("\"overrides\": the template's root has no " + it.key());
+        build.pending.push_back({target, &it.value(), path, it.key()});
+    }
+}
+
 void SceneLoader::applyFields(Build& build) {
     for (const Build::Pending& p : build.pending) {
-        std::string where = build.file + ": object \"" + p.path + "\", " + p.type + ": ";
+        auto where = [&] { return build.about(p.path) + ", " + p.type + ": "; };
         Fields fields(*p.entry, build);
         try {
             p.component->describe(fields);
         } catch (const DataError& e) {
-            throw DataError(where + e.what());
+            throw DataError(where() + e.what());
         } catch (const json::exception& e) {
-            throw DataError(where + e.what());
+            throw DataError(where() + e.what());
         }
         for (const std::string& key : fields.unusedKeys({"type"}))
-            throw DataError(where + "unknown field \"" + key + "\"");
+            throw DataError(where() + "unknown field \"" + key + "\"");
     }
 }
 

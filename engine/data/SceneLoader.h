@@ -10,7 +10,10 @@
 //    "components": [{"type": "S_Player", "jumpSpeed": 22, ...}, ...],
 //    "children": [entry, ...]}
 // or a placed template, {"template": "UI_HUD", ...} where name, tag, active, position,
-// rotation and scale override the template root's. Fields that reference objects name them
+// rotation and scale override the template root's, and
+//   "overrides": {"S_Portal_N": {"field": value}, ...}
+// sets fields of the first component of that type on the template's root (object paths in
+// them name objects of the placing file). Fields that reference objects name them
 // by path from the file's roots ("P_Player/Glider"); comments (//) are allowed.
 #include <set>
 #include <string>
@@ -44,6 +47,7 @@ private:
     GameObject* buildTemplate(const Template& tmpl, int depth);
     GameObject* buildEntry(Build& build, const nlohmann::json& entry, GameObject* parent,
                            const std::string& parentPath, int depth);
+    void addOverrides(Build& build, const nlohmann::json& overrides, GameObject& root, const std::string& path);
     void applyFields(Build& build);
 
     Engine& engine_;

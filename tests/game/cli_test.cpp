@@ -20,12 +20,13 @@ using test::readFile;
 using test::runTavrune;
 using test::writeFile;
 
-// A headless run of `frames` frames with this input script, seed 7, dumping its state.
+// A headless run of `frames` frames with this input script, seed 7, dumping its state, on the
+// fixed practice course (Scene_N's rooms come in a random order).
 Outcome scriptedRun(const std::string& script, int frames) {
     test::TempDir dir;
     writeFile(dir.path() / "input.txt", script);
-    return runTavrune(dir, {"--headless", "--frames", std::to_string(frames), "--seed", "7", "--input",
-                            (dir.path() / "input.txt").string(), "--dump-state"});
+    return runTavrune(dir, {"--headless", "--frames", std::to_string(frames), "--seed", "7", "--scene", "Course_N",
+                            "--input", (dir.path() / "input.txt").string(), "--dump-state"});
 }
 
 // Jumps just before the gap and glides over the pit, on to the spikes.
@@ -40,7 +41,7 @@ TEST(Cli, AHeadlessScriptedRunDumpsTheSameStateEveryTime) {
     EXPECT_EQ(first.out, second.out);
 
     nlohmann::json dump = nlohmann::json::parse(first.out);
-    EXPECT_EQ(dump["scene"], "Scene_N");
+    EXPECT_EQ(dump["scene"], "Course_N");
     EXPECT_EQ(dump["frames"], 150);
     EXPECT_GT(dump["character"]["position"][0].get<double>(), 36.0);  // past the pit
 
@@ -155,7 +156,8 @@ TEST(Cli, ATouchActsInTheFrameItIsSampledIn) {
 
 TEST(Cli, TheTimeScaleOptionAndTheObjectCountsInTheDump) {
     test::TempDir dir;
-    Outcome o = runTavrune(dir, {"--headless", "--frames", "200", "--dt", "0.1", "--time-scale", "3", "--dump-state"});
+    Outcome o = runTavrune(dir, {"--headless", "--frames", "200", "--dt", "0.1", "--time-scale", "3", "--scene",
+                                 "Course_N", "--dump-state"});
     ASSERT_EQ(o.exitCode, 0) << o.err;
     nlohmann::json j = nlohmann::json::parse(o.out);
     // The run started at 3 and died in the pit: one revive screen, the world frozen there.

@@ -39,6 +39,7 @@ Registry buildRegistry() {
     addRunMusic(r);
     addEffects(r);
     addSounds(r);
+    addRooms(r);
     return r;
 }
 

@@ -47,6 +47,7 @@ void addRunUi(Registry& r);
 void addRunMusic(Registry& r);
 void addEffects(Registry& r);
 void addSounds(Registry& r);
+void addRooms(Registry& r);
 
 // All of them, always in the same order.
 Registry buildRegistry();

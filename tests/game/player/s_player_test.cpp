@@ -1,4 +1,4 @@
-// The normal-mode runner on the real Scene_N course: standing still and jumping, hopping
+// The normal-mode runner on the fixed practice course Course_N: standing still and jumping, hopping
 // while held, the glide, scoring, the drift guard, deaths and their revive screens, the hat,
 // a disabled controller, the mega jump and the rank log line.
 #include <gtest/gtest.h>
@@ -36,13 +36,13 @@ struct ContactLog : eng::Component {
     }
 };
 
-// Scene_N loaded on a fresh headless engine; the character's parts at hand. Nothing has run
+// Course_N loaded on a fresh headless engine; the character's parts at hand. Nothing has run
 // yet: the first frame runs the controller's start and its first update.
 struct Course {
     explicit Course(double dt = 1.0 / 30.0) : t(test::gameData(), dt) {
         registerGameTypes(t.engine);
         resolveStartingSkin(t.engine);
-        loaded = t.engine.loadSceneNow("Scene_N");
+        loaded = t.engine.loadSceneNow("Course_N");
         player = t.engine.find("P_Player");
         if (!player) return;
         rb = player->getComponent<eng::Rigidbody2D>();
@@ -628,7 +628,7 @@ TEST(S_Player, TheRankLineIsLoggedOncePerScene) {
         EXPECT_EQ(r.t.engine.log().count(c.line), 1);
         EXPECT_EQ(r.t.engine.log().count(c.notLine), 0);
 
-        ASSERT_EQ(r.t.engine.loadSceneNow("Scene_N"), "");
+        ASSERT_EQ(r.t.engine.loadSceneNow("Course_N"), "");
         r.frames(20);
         EXPECT_EQ(r.t.engine.log().count(c.line), 2);
     }

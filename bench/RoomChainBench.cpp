@@ -1,0 +1,110 @@
+// The real room chain of Scene_N, frame by frame, with its spawns and world shifts: the mean
+// frame, the worst ordinary frame, and the worst frame that spawned a room or shifted the
+// world, each timed alone. The bare-physics figure to set them beside is
+// BM_SceneN_BarePhysics (same binary).
+//
+// The character is carried 5 units above the floor, clear of every hazard and portal of the
+// shipped rooms but inside every room trigger, so the chain runs for as long as the benchmark
+// does; its body still steps in the world with everything else.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/headless/HeadlessBackend.h"
+#include "game/GameTypes.h"
+#include "game/state/S_Instance.h"
+#include "game/world/S_Rooms.h"
+
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 30.0;
+constexpr float kCarryHeight = 5.5f;
+
+struct ChainRun {
+    eng::HeadlessBackend backend{kFrameSeconds};
+    eng::Engine engine{backend, eng::EngineConfig{TAVRUNE_DATA_ROOT, TAVRUNE_ASSET_ROOT,
+                                                  (std::filesystem::temp_directory_path() / "tavrune-bench").string(), 1}};
+    eng::GameObject* player = nullptr;
+    std::string error;
+
+    ChainRun() {
+        registerGameTypes(engine);
+        S_Instance::Reset();
+        resolveStartingSkin(engine);
+        error = engine.loadSceneNow("Scene_N");
+        player = engine.find("P_Player");
+        if (error.empty() && !player) error = "no P_Player";
+    }
+    // One frame at time scale 1; what it did to the chain.
+    struct Step {
+        bool spawned, shifted;
+    };
+    Step advance(eng::ObjectRef& newest) {
+        S_Instance::StockedTimeScale = 1;
+        engine.time().setTimeScale(1);
+        player->setPosition({player->position().x, kCarryHeight, 0});
+        player->getComponent<eng::Rigidbody2D>()->setVelocity({0, 0});
+        float before = player->position().x;
+        engine.frame();
+        eng::GameObject* last = nullptr;
+        for (eng::GameObject* r : engine.roots())
+            if (r->getComponent<S_Rooms>()) last = r;
+        bool spawned = last && last->ref() != newest;
+        if (spawned) newest = last->ref();
+        return {spawned, player->position().x < before};
+    }
+};
+
+void BM_RoomChain_Frame(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    auto run = std::make_unique<ChainRun>();
+    if (!run->error.empty()) {
+        state.SkipWithError(("cannot load Scene_N: " + run->error).c_str());
+        return;
+    }
+    eng::ObjectRef newest;
+    double total = 0, worstPlain = 0, worstSpawn = 0, worstShift = 0, spawnTotal = 0, shiftTotal = 0;
+    std::vector<double> plain;
+    int64_t frames = 0, spawns = 0, shifts = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        ChainRun::Step s = run->advance(newest);
+        double ns = std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+        total += ns;
+        ++frames;
+        if (s.spawned) {
+            ++spawns;
+            spawnTotal += ns;
+            worstSpawn = std::max(worstSpawn, ns);
+        }
+        if (s.shifted) {
+            ++shifts;
+            shiftTotal += ns;
+            worstShift = std::max(worstShift, ns);
+        }
+        if (!s.spawned && !s.shifted) {
+            worstPlain = std::max(worstPlain, ns);
+            plain.push_back(ns);
+        }
+    }
+    std::sort(plain.begin(), plain.end());
+    state.SetItemsProcessed(frames);
+    state.counters["mean_ns"] = frames ? total / frames : 0;
+    state.counters["worst_plain_ns"] = worstPlain;
+    state.counters["p99_plain_ns"] = plain.empty() ? 0 : plain[plain.size() * 99 / 100];
+    state.counters["mean_spawn_ns"] = spawns ? spawnTotal / spawns : 0;
+    state.counters["mean_shift_ns"] = shifts ? shiftTotal / shifts : 0;
+    state.counters["worst_spawn_ns"] = worstSpawn;
+    state.counters["worst_shift_ns"] = worstShift;
+    state.counters["spawns"] = static_cast<double>(spawns);
+    state.counters["shifts"] = static_cast<double>(shifts);
+    state.counters["objects_at_end"] = static_cast<double>(run->engine.allObjects().size());
+}
+BENCHMARK(BM_RoomChain_Frame)->Iterations(30000);
+
+} // namespace

@@ -1,0 +1,36 @@
+#pragma once
+// Proving rooms clearable: a headless search for a touch script that carries the character
+// from a room's entry to past its exit alive (kept as a witness, Witness.h).
+//
+// A proving run is the real runner on a fresh headless engine at 30 frames a second: the
+// scene "RoomProof_<mode>" (the character standing at x 0.5 on the room's entry ground, a
+// spawner whose flat room follows the joint) with the room placed at its chain position
+// (0, -2.5), the run's time scale set to the proving scale as a run reaching it would have
+// it. The room is cleared when the character gets 3 units past the joint alive, or enters a
+// portal (the run stops without a death); it fails at a death.
+#include <string>
+#include <vector>
+
+#include "game/world/Witness.h"
+
+struct ProofOutcome {
+    bool cleared = false;
+    int frames = 0;   // frames run: to the clearing frame, or to the death
+    float x = 0;      // the character's x at the end
+    std::string error;  // the room or the proving scene did not load
+};
+
+// Plays one script through the real runner.
+ProofOutcome playRoom(const std::string& dataRoot, const std::string& assetRoot, const std::string& roomFile,
+                      float scale, const std::vector<Press>& presses);
+
+struct ProofResult {
+    bool found = false;
+    WitnessRun run;
+    int runs = 0;  // scripts played
+    std::string error;
+};
+
+// Searches for a clearing script at `scale`, deterministically, then measures its windows.
+ProofResult proveRoom(const std::string& dataRoot, const std::string& assetRoot, const std::string& roomFile,
+                      float scale);

@@ -1,0 +1,27 @@
+#include "game/world/S_Portal.h"
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Animator.h"
+#include "game/state/S_Instance.h"
+#include "game/world/SceneTransition.h"
+
+void ModePortal::start() {
+    Camera_ref = engine().find("MainCamera");
+    Player_ref = engine().find("P_Player");
+    transition = sceneTransition(engine());
+}
+
+void ModePortal::onTriggerEnter(const eng::Contact& contact) {
+    if (contact.otherTag != "Player_Pawn") return;
+    S_Instance::PlayerSpeed = 0;
+    startCoroutine(LoadLevel());
+}
+
+eng::Coroutine ModePortal::LoadLevel() {
+    fireTransition(transition.get(), "Start");
+    if (eng::GameObject* player = Player_ref.get())
+        if (auto* body = player->getComponent<eng::Rigidbody2D>()) body->setVelocity({0, body->velocity().y});
+    co_await eng::WaitForSeconds(kLoadDelay);
+    engine().scenes().load(scene_);
+}

@@ -1,0 +1,197 @@
+// `tavrune rooms check` on broken and good room files, the same message from a scene that
+// lists a broken room, and every shipped room: it checks clean and its witnesses still clear
+// it through the real runner at both time scales.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "engine/data/Resources.h"
+#include "game/world/RoomCheck.h"
+#include "game/world/RoomProof.h"
+#include "tests/game/world/WorldFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out;
+};
+
+Outcome roomsCheck(const test::TempDir& dir, const std::vector<std::string>& files) {
+    std::string command = "'" + std::string(TAVRUNE_BINARY) + "' rooms check";
+    for (const std::string& f : files) command += " '" + f + "'";
+    command += " >'" + (dir.path() / "stdout").string() + "' 2>/dev/null";
+    int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(dir.path() / "stdout")};
+}
+
+// A flat chain room, row by row; cases change it.
+const std::vector<std::string> kFlatGrid = {
+    std::string(62, '.'), std::string(62, '.'), std::string(62, '.'), std::string(62, '.'),
+    std::string(62, '.'), std::string(62, '.'), std::string(62, '.'), std::string(62, '='),
+    std::string(62, ':'), std::string(62, '~'),
+};
+
+// "# A test room." on line 1, "grid" on line 2, so grid row r is on line r + 3.
+std::string room(std::vector<std::string> grid, const std::string& objects = "Trigger Room_Trigger 0 0\n") {
+    std::string text = "# A test room.\ngrid\n";
+    for (const std::string& row : grid) text += row + "\n";
+    if (!objects.empty()) text += "objects\n" + objects;
+    return text;
+}
+
+std::vector<std::string> withCell(int row, int column, char letter) {
+    std::vector<std::string> g = kFlatGrid;
+    g[row][column] = letter;
+    return g;
+}
+
+struct BrokenCase {
+    const char* name;
+    std::string text;
+    int line, column;
+    const char* says;
+};
+
+std::vector<BrokenCase> brokenCases() {
+    std::vector<std::string> ragged = kFlatGrid;
+    ragged[4].resize(40);
+    std::vector<std::string> narrow = kFlatGrid;
+    for (std::string& r : narrow) r.resize(60);
+    std::vector<std::string> lowEntry = kFlatGrid;
+    for (int c = 0; c < 3; ++c) lowEntry[7][c] = '.';
+    std::vector<std::string> hole = kFlatGrid;
+    hole[9][30] = ':';
+    return {
+        {"an unknown letter", room(withCell(3, 9, 'Q')), 6, 10, "letter 'Q' is not in the legend"},
+        {"a reserved letter", room(withCell(6, 20, 'c')), 9, 21, "reserved for Coin"},
+        {"a ragged grid", room(ragged), 7, 41, "ragged grid"},
+        {"no trigger", room(kFlatGrid, ""), 12, 1, "no room trigger"},
+        {"a trigger off the root", room(kFlatGrid, "Trigger Room_Trigger 1.5 0\n"), 14, 1, "must sit at x 0"},
+        {"an unknown object", room(kFlatGrid, "Trigger Room_Trigger 0 0\nBox Crate 3 3\n"), 15, 1, "no template \"Crate\""},
+        {"a field of the wrong type",
+         room(kFlatGrid, "Trigger Room_Trigger 0 0 S_TriggerRoomSpawner.Next_Spawn_Loc=\"left\"\n"), 14, 1,
+         "field \"Next_Spawn_Loc\""},
+        {"a field no component has", room(kFlatGrid, "Trigger Room_Trigger 0 0 S_Coin.value=1\n"), 14, 1,
+         "has no S_Coin"},
+        {"a grid narrower than the chain step", room(narrow), 3, 1, "not at the next room's root"},
+        {"an entry below the joint", room(lowEntry), 11, 1, "the entry must be 3 units of flat ground"},
+        {"a hole in the deadly row", room(hole), 12, 31, "bottom row must be deadly"},
+        {"an empty file", "", 1, 1, "empty room file"},
+        {"only comments", "# nothing here\n", 1, 1, "a room needs a grid"},
+        {"binary garbage", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), 1, 1, "not a room file"},
+        {"an unknown header line", "cel 1 1\n" + room(kFlatGrid), 1, 1, "unknown line \"cel\""},
+        {"a cell of no width", "cell 0 1\n" + room(kFlatGrid), 1, 6, "above 0"},
+    };
+}
+
+// A witness beside the fixture, so that only the fault under test is reported.
+void witnessFor(const fs::path& roomFile) {
+    writeFile(fs::path(roomFile).replace_extension(".witness"), "scale 1 frames 130 window 0\nscale 3 frames 45 window 0\n");
+}
+
+TEST(RoomsCheck, EachBrokenRoomGivesOneMessageAtItsPlaceAndExitsOne) {
+    for (const BrokenCase& c : brokenCases()) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        fs::create_directories(dir.path() / "N");
+        fs::path file = dir.path() / "N" / "Broken.room";
+        writeFile(file, c.text);
+        witnessFor(file);
+        Outcome o = roomsCheck(dir, {file.string()});
+        EXPECT_EQ(o.exitCode, 1);
+        std::string place = file.string() + ":" + std::to_string(c.line) + ":" + std::to_string(c.column) + ": ";
+        EXPECT_EQ(o.out.rfind(place, 0), 0u) << o.out;
+        EXPECT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 1) << o.out;
+        EXPECT_NE(o.out.find(c.says), std::string::npos) << o.out;
+    }
+}
+
+TEST(RoomsCheck, AGoodRoomPassesAndOneWithoutAWitnessDoesNot) {
+    test::TempDir dir;
+    fs::create_directories(dir.path() / "N");
+    fs::path good = dir.path() / "N" / "Good.room", unproven = dir.path() / "N" / "Unproven.room";
+    writeFile(good, room(kFlatGrid));
+    witnessFor(good);
+    writeFile(unproven, room(kFlatGrid));
+    Outcome ok = roomsCheck(dir, {good.string()});
+    EXPECT_EQ(ok.exitCode, 0);
+    EXPECT_EQ(ok.out, "");
+    Outcome missing = roomsCheck(dir, {good.string(), unproven.string()});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.out, (dir.path() / "N" / "Unproven.witness").string() +
+                               ":1:1: no witness; run tavrune rooms prove on the room\n");
+}
+
+TEST(RoomsCheck, ASceneListingABrokenRoomRefusesToLoadWithTheSameMessage) {
+    test::TempDir dir;
+    fs::path data = dir.path() / "data";
+    fs::copy(test::gameData(), data, fs::copy_options::recursive);
+    fs::path gap = data / "rooms" / "N" / "N_Gap.room";
+    std::string text = readFile(gap);
+    text[text.find("....................")] = 'Q';
+    writeFile(gap, text);
+
+    Outcome check = roomsCheck(dir, {gap.string()});
+    ASSERT_EQ(check.exitCode, 1);
+    std::string message = check.out.substr(0, check.out.size() - 1);
+    worldtest::Chain c(data.string());
+    EXPECT_NE(c.loaded, "");
+    EXPECT_NE(c.loaded.find(message), std::string::npos) << c.loaded << "\n" << message;
+    EXPECT_EQ(c.t.engine.roots().size(), 0u) << "nothing of the scene was kept";
+}
+
+TEST(ShippedRooms, EveryRoomChecksCleanAndItsWitnessesClearIt) {
+    std::vector<std::string> files = shippedRooms(test::gameData());
+    ASSERT_GE(files.size(), 9u);  // eight hand-made rooms and more, and the starting room
+    test::TestEngine t(test::gameData());
+    registerGameTypes(t.engine);
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(checkRoom(t.engine, file), std::vector<std::string>{});
+        Witness witness;
+        std::string error;
+        ASSERT_TRUE(readWitness(witnessPath(file), witness, error)) << error;
+        for (float scale : kProvingScales) {
+            SCOPED_TRACE(testing::Message() << "time scale " << scale);
+            const WitnessRun* run = witness.at(scale);
+            ASSERT_NE(run, nullptr);
+            ProofOutcome o = playRoom(test::gameData(), test::assetRoot(), file, scale, run->presses);
+            EXPECT_EQ(o.error, "");
+            EXPECT_TRUE(o.cleared) << "died at x " << o.x << " after " << o.frames << " frames";
+            EXPECT_EQ(o.frames, run->frames);
+        }
+    }
+}
+
+TEST(ShippedRooms, WithoutItsPressesAHazardousRoomIsNotCleared) {
+    // The replay means something only if the rooms can kill: every room whose witness needs a
+    // press dies without it.
+    for (const std::string& file : shippedRooms(test::gameData())) {
+        Witness witness;
+        std::string error;
+        ASSERT_TRUE(readWitness(witnessPath(file), witness, error)) << error;
+        for (const WitnessRun& run : witness.runs) {
+            if (run.presses.empty()) continue;
+            SCOPED_TRACE(testing::Message() << file << " at " << run.scale);
+            EXPECT_FALSE(playRoom(test::gameData(), test::assetRoot(), file, run.scale, {}).cleared);
+        }
+    }
+}
+
+} // namespace
