@@ -10,6 +10,9 @@
 #include "engine/platform/headless/HeadlessBackend.h"
 #include "game/CommandLine.h"
 #include "game/GameTypes.h"
+#include "game/services/S_GooglePlayInitialization.h"
+#include "game/services/ScoresCommand.h"
+#include "game/services/Services.h"
 #include "game/state/StateDump.h"
 #ifdef TAVRUNE_HAS_SDL
 #include "engine/platform/sdl/SdlBackend.h"
@@ -25,6 +28,15 @@ int fail(int code, const std::string& message) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (auto code = runScoresCommand(std::vector<std::string>(argv + 1, argv + argc), [] {
+#ifdef TAVRUNE_HAS_SDL
+            return eng::SdlBackend::userDataDir();
+#else
+            return eng::HeadlessBackend().defaultDataDir();
+#endif
+        }))
+        return *code;
+
     Options options;
     std::string error;
     switch (parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
@@ -67,10 +79,12 @@ int main(int argc, char** argv) {
     if (options.logFile && !engine.log().appendToFile(dataDir + "/tavrune.log"))
         return fail(2, "cannot write " + dataDir + "/tavrune.log");
 
+    Services services(engine, Settings::load(TAVRUNE_DATA_ROOT, dataDir, engine.log()));
     registerGameTypes(engine);
     resolveStartingSkin(engine);
     error = engine.loadSceneNow(options.scene);
     if (!error.empty()) return fail(1, "cannot load scene \"" + options.scene + "\": " + error);
+    createGameServicesStartup(engine);
 
     while (!engine.quitRequested() && (!options.frames || engine.framesDone() < *options.frames)) engine.frame();
 

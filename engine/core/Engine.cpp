@@ -53,6 +53,7 @@ void Engine::frame() {
     input_.sample(inputSample_);
     if (inputSample_.quit) quit_ = true;
     ui_->handle(inputSample_);
+    hosted_.runFrameHooks();
 
     physics_->advance(time_.deltaTime());
     runStarts();

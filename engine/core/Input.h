@@ -14,8 +14,14 @@ public:
     bool touchDown() const { return touching() && !wasTouching_; }
     bool touchUp() const { return !touching() && wasTouching_; }
 
+    // Edges of this frame only: the window lost the focus; the back key (Escape) was pressed.
+    bool focusLost() const { return focusLost_; }
+    bool backPressed() const { return back_; }
+
     void sample(const InputSample& s) {
         wasTouching_ = touching();
+        focusLost_ = s.focusLost;
+        back_ = s.back;
         touchCount_ = s.touchCount;
         mouseLeft_ = s.mouseLeft;
     }
@@ -24,6 +30,8 @@ private:
     int touchCount_ = 0;
     bool mouseLeft_ = false;
     bool wasTouching_ = false;
+    bool focusLost_ = false;
+    bool back_ = false;
 };
 
 } // namespace eng

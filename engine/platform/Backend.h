@@ -28,6 +28,8 @@ struct InputSample {
     std::vector<PointerEvent> pointer;   // in the order they happened
     std::vector<std::string> clicks;     // scripted "click NAME" for this frame
     bool quit = false;        // the window was closed
+    bool focusLost = false;   // the window lost the focus since the previous frame
+    bool back = false;        // the back key (Escape) was pressed since the previous frame
 };
 
 class Backend {

@@ -35,6 +35,7 @@ Registry buildRegistry() {
     addUi(r);
     addEffects(r);
     addSounds(r);
+    addServices(r);
     return r;
 }
 

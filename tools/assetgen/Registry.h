@@ -43,6 +43,7 @@ void addWorld(Registry& r);
 void addUi(Registry& r);
 void addEffects(Registry& r);
 void addSounds(Registry& r);
+void addServices(Registry& r);
 
 // All of them, always in the same order.
 Registry buildRegistry();

@@ -1,5 +1,7 @@
 #include "engine/platform/headless/HeadlessBackend.h"
 
+#include <utility>
+
 namespace eng {
 
 double HeadlessBackend::frameSeconds() {
@@ -16,6 +18,8 @@ void HeadlessBackend::pollInput(uint64_t frame, InputSample& out) {
     out.mouseLeft = mouse_;
     out.pointer.insert(out.pointer.end(), pointer_.begin(), pointer_.end());
     pointer_.clear();
+    out.focusLost = std::exchange(focusLost_, false);
+    out.back = std::exchange(back_, false);
 }
 
 uint64_t HeadlessBackend::playSound(const AudioClip& clip, float volume, bool loop) {

@@ -25,6 +25,9 @@ public:
     void setFinger(bool down) { finger_ = down; }
     void setMouse(bool held) { mouse_ = held; }
     void pushPointer(PointerEvent e) { pointer_.push_back(e); }
+    // The next frame sees the window lose the focus / the back key pressed, once.
+    void loseFocus() { focusLost_ = true; }
+    void pressBack() { back_ = true; }
 
     bool presents() const override { return false; }
     double frameSeconds() override;
@@ -58,6 +61,8 @@ private:
     double clock_ = 0;
     bool finger_ = false;
     bool mouse_ = false;
+    bool focusLost_ = false;
+    bool back_ = false;
     std::vector<PointerEvent> pointer_;
     InputScript script_;
     std::vector<Voice> voices_;

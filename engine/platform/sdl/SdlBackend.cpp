@@ -198,6 +198,8 @@ void SdlBackend::pollInput(uint64_t, InputSample& out) {
     Impl& m = *impl_;
     out.pointer.clear();
     out.clicks.clear();
+    out.focusLost = false;
+    out.back = false;
     m.space.beginPoll();
     m.mouse.beginPoll();
     for (auto it = m.fingers.begin(); it != m.fingers.end();) {
@@ -222,12 +224,14 @@ void SdlBackend::pollInput(uint64_t, InputSample& out) {
             }
             // Releases that happen while another window has focus never reach us.
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                out.focusLost = true;
                 m.space.up();
                 m.mouse.up();
             }
             break;
         case SDL_KEYDOWN:
             if (e.key.keysym.scancode == SDL_SCANCODE_SPACE && !e.key.repeat) m.space.down();
+            if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat) out.back = true;
             break;
         case SDL_KEYUP:
             if (e.key.keysym.scancode == SDL_SCANCODE_SPACE) m.space.up();
@@ -344,7 +348,9 @@ void SdlBackend::openUrl(const std::string& url) {
         std::fprintf(stderr, "tavrune: cannot open %s: %s\n", url.c_str(), SDL_GetError());
 }
 
-std::string SdlBackend::defaultDataDir() {
+std::string SdlBackend::defaultDataDir() { return userDataDir(); }
+
+std::string SdlBackend::userDataDir() {
     std::string dir;
     if (char* pref = SDL_GetPrefPath("Tavrune", "Tavrune")) {
         dir = pref;

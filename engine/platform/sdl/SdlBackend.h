@@ -43,6 +43,8 @@ public:
     void openUrl(const std::string& url) override;
     // SDL's per-user directory for Tavrune, created if missing; no trailing separator.
     std::string defaultDataDir() override;
+    // The per-user data directory, without a window (for commands that open none).
+    static std::string userDataDir();
 
 private:
     struct Impl;
