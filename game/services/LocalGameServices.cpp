@@ -45,6 +45,7 @@ void LocalGameServices::setBoards(std::string normal, std::string pro) {
 }
 
 void LocalGameServices::authenticate(SignInInteractivity, std::function<void(SignInStatus)> done) {
+    ++signInAttempts_;
     auto status = !initialized_ || mode_ == "signed-out" ? SignInStatus::Failed : SignInStatus::Success;
     deferred_.post(signedIn_ ? 0 : kSignInSeconds, [this, status, done = std::move(done)] {
         signedIn_ = signedIn_ || status == SignInStatus::Success;

@@ -51,6 +51,7 @@ public:
     // The leaderboard identifiers the screen shows, normal first.
     void setBoards(std::string normal, std::string pro);
     bool leaderboardShown() const;
+    int signInAttempts() const { return signInAttempts_; }
 
 private:
     struct Report {
@@ -73,6 +74,7 @@ private:
     bool initialized_ = false;
     bool debugLogging_ = false;
     bool signedIn_ = false;
+    int signInAttempts_ = 0;
     DeferredCalls deferred_;
     eng::Ref<S_LeaderboardScreen> screen_;
     ScoreStore store_;         // used on the worker thread only

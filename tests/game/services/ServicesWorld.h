@@ -17,9 +17,10 @@
 namespace test {
 
 struct ServicesWorld {
-    explicit ServicesWorld(const std::string& dataDirOverride = {}) : t(gameData()) {
+    // In a fresh data directory, or in `dataDir` (to play a restart).
+    explicit ServicesWorld(const std::string& dataDir = {}) : t(gameData(), 1.0 / 30.0, 1, dataDir) {
         registerGameTypes(t.engine);
-        settings = Settings::load(gameData(), dataDirOverride.empty() ? t.dir.path().string() : dataDirOverride, t.engine.log());
+        settings = Settings::load(gameData(), t.engine.config().dataDir, t.engine.log());
     }
 
     // Makes the services from `settings` (once).
