@@ -73,12 +73,18 @@ std::vector<std::string> Settings::apply(const std::string& text, const std::str
     } catch (const nlohmann::json::parse_error& e) {
         problem(lineAt(text, e.byte > 0 ? e.byte - 1 : 0), "not a JSON file, ignored whole");
         return problems;
+    } catch (const nlohmann::json::exception& e) {
+        // A number beyond what a double holds is refused outside the parser, with no place.
+        problem(1, std::string("not a JSON file this game can read (") + e.what() + "), ignored whole");
+        return problems;
     }
     if (!j.is_object()) {
         problem(1, "expected an object of settings, ignored whole");
         return problems;
     }
-    for (auto& [name, value] : j.items()) {
+    for (auto& item : j.items()) {
+        const std::string& name = item.key();
+        const nlohmann::json& value = item.value();
         auto it = std::find_if(keys().begin(), keys().end(), [&](const Key& k) { return name == k.name; });
         if (it == keys().end()) {
             problem(lineOfKey(text, name), "unknown key \"" + name + "\" ignored");

@@ -77,6 +77,7 @@ TEST(Settings, ABadFileGivesOneMessageNamingFileLineAndKeyAndTheRestStands) {
              {"{ \"adMode\": \"fail-show\",\n  \"linkStorePage\": \"https://x.example.org\"\n  \"oops\" }", ":3: ",
               "not a JSON file", "local"},
              {"[\"adMode\"]", ":1: ", "expected an object", "local"},
+             {"{ \"adMode\": \"fail-show\", \"adGameId\": 1e999999 }", ":1: ", "not a JSON file", "local"},
          }) {
         SCOPED_TRACE(c.text);
         Loaded l = withOverride(c.text);
