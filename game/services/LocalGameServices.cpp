@@ -3,9 +3,8 @@
 #include <utility>
 
 #include "engine/core/Engine.h"
-#include "engine/data/Fields.h"
-#include "engine/data/Resources.h"
 #include "game/services/S_LeaderboardScreen.h"
+#include "game/services/ServiceScreen.h"
 
 namespace {
 constexpr const char* kScreenTemplate = "UI_Leaderboard";
@@ -95,18 +94,8 @@ bool LocalGameServices::leaderboardShown() const { return static_cast<bool>(scre
 
 void LocalGameServices::showLeaderboardUI() {
     if (screen_) return;
-    eng::GameObject* root = nullptr;
-    try {
-        root = engine_.instantiate(engine_.resources().templateNamed(kScreenTemplate), {0, 0, 0});
-    } catch (const eng::DataError& e) {
-        engine_.log().error(std::string("the leaderboard screen cannot be built: ") + e.what());
-    }
-    S_LeaderboardScreen* screen = root ? root->getComponent<S_LeaderboardScreen>() : nullptr;
-    if (!screen) {
-        if (root) engine_.destroy(root);
-        engine_.log().error("the leaderboard screen has no S_LeaderboardScreen");
-        return;
-    }
+    auto* screen = instantiateServiceScreen<S_LeaderboardScreen>(engine_, kScreenTemplate, "S_LeaderboardScreen");
+    if (!screen) return;
     screen_ = screen;
     screen->showLoading();
     readBoards();

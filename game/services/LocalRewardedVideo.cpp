@@ -7,6 +7,7 @@
 #include "engine/data/Resources.h"
 #include "engine/data/Fields.h"
 #include "game/services/S_RewardedVideoOverlay.h"
+#include "game/services/ServiceScreen.h"
 
 namespace {
 constexpr const char* kOverlayTemplate = "UI_RewardedVideo";
@@ -108,19 +109,10 @@ void LocalRewardedVideo::show(const std::string& placementId, RewardedVideoListe
     if (!loaded_.count(placementId))
         return showFailed(listener, placementId, AdShowError::NotReady, "the placement has not been loaded");
 
-    eng::GameObject* root = nullptr;
-    try {
-        root = engine_.instantiate(engine_.resources().templateNamed(kOverlayTemplate), {0, 0, 0});
-    } catch (const eng::DataError& e) {
-        engine_.log().error(std::string("the video overlay cannot be built: ") + e.what());
-    }
-    S_RewardedVideoOverlay* overlay = root ? root->getComponent<S_RewardedVideoOverlay>() : nullptr;
-    if (!overlay) {
-        if (root) engine_.destroy(root);
-        return showFailed(listener, placementId, AdShowError::InternalError, "the video player is missing");
-    }
+    auto* overlay = instantiateServiceScreen<S_RewardedVideoOverlay>(engine_, kOverlayTemplate, "S_RewardedVideoOverlay");
+    if (!overlay) return showFailed(listener, placementId, AdShowError::InternalError, "the video player is missing");
     // The video plays over whatever comes next, as a platform's player would.
-    engine_.dontDestroyOnLoad(root);
+    engine_.dontDestroyOnLoad(&overlay->gameObject());
     loaded_.erase(placementId);
     overlay->showSecondsLeft(timing_.videoSeconds);
     overlay_ = overlay;
