@@ -114,10 +114,10 @@ void LocalRewardedVideo::show(const std::string& placementId, RewardedVideoListe
     // The video plays over whatever comes next, as a platform's player would.
     engine_.dontDestroyOnLoad(&overlay->gameObject());
     loaded_.erase(placementId);
-    overlay->showSecondsLeft(timing_.videoSeconds);
+    overlay->showSecondsLeft(overlay->Seconds);
     overlay_ = overlay;
     showing_ = true;
-    videoLeft_ = timing_.videoSeconds;
+    videoLeft_ = overlay->Seconds;
     showingPlacement_ = placementId;
     showingAlive_ = listener.lifetime();
     showingListener_ = &listener;

@@ -1,6 +1,6 @@
 #pragma once
 // The rewarded-video service run locally. Initialising and loading take a short real delay;
-// showing plays the overlay of S_RewardedVideoOverlay.h over the game for `videoSeconds` of
+// showing plays the overlay of S_RewardedVideoOverlay.h over the game for its `Seconds` of
 // real time and reports completed when it runs out, skipped when its skip button is pressed,
 // and undetermined when the window loses the focus during it (or the overlay is removed).
 //
@@ -35,7 +35,6 @@ public:
     struct Timing {
         double initializeSeconds = 0.5;
         double loadSeconds = 0.5;
-        double videoSeconds = 5;
     };
 
     LocalRewardedVideo(eng::Engine& engine, std::string mode, Timing timing);

@@ -14,6 +14,7 @@ void S_RewardedVideoOverlay::describe(eng::Fields& f) {
     f("Countdown", Countdown);
     f("Frames", Frames);
     f("FramesPerSecond", FramesPerSecond);
+    f("Seconds", Seconds);
     f.method("SkipClicked", &S_RewardedVideoOverlay::SkipClicked);
     f.method("VideoClicked", &S_RewardedVideoOverlay::VideoClicked);
 }

@@ -34,6 +34,7 @@ public:
     eng::Ref<eng::Text> Countdown;
     std::vector<const eng::Sprite*> Frames;
     float FramesPerSecond = 6;
+    float Seconds = 5;  // how long the video plays unless skipped
 
 private:
     double playing_ = 0;

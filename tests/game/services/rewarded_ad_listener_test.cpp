@@ -2,9 +2,11 @@
 // a small screen of its own against the local ad service in each of its modes.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/services/RewardedAdListener.h"
@@ -109,7 +111,17 @@ TEST_F(Listener, TheVideoPlaysOnRealTimeWhileTheGameIsStopped) {
     w.engine().time().setTimeScale(0);
     untilInitialized();
     screen.AdClicked();
-    w.run(w.framesFor(6.5));
+    w.run(w.framesFor(1));
+    ASSERT_NE(overlay(), nullptr);
+    // Eight pictures at six a second: every one of them within 4/3 s, and round again.
+    std::set<const eng::Sprite*> shown;
+    for (int i = 0; i < w.framesFor(4.0 / 3); ++i) {
+        w.run(1);
+        shown.insert(overlay()->Picture->sprite());
+    }
+    EXPECT_EQ(shown.size(), 8u);
+    EXPECT_EQ(shown.count(nullptr), 0u);
+    w.run(w.framesFor(4));
     EXPECT_EQ(screen.states, (std::vector<AdShowCompletionState>{AdShowCompletionState::Completed}));
 }
 
