@@ -8,11 +8,10 @@
 // any start or update, in the order they were added. Outside answers (services, workers) are
 // delivered there, so they are seen by the whole frame that follows and never arrive inside
 // the call that asked for them.
+#include <deque>
 #include <functional>
 #include <typeindex>
 #include <unordered_map>
-#include <utility>
-#include <vector>
 
 namespace eng {
 
@@ -30,24 +29,43 @@ public:
         return it == objects_.end() ? nullptr : static_cast<T*>(it->second);
     }
 
-    // Returns an id for removeFrameHook.
+    // Returns an id for removeFrameHook. A hook added while the hooks run first runs in the
+    // next frame.
     int addFrameHook(std::function<void()> hook) {
-        hooks_.emplace_back(++lastHook_, std::move(hook));
+        hooks_.push_back({++lastHook_, true, std::move(hook)});
         return lastHook_;
     }
+    // A hook removed while the hooks run (by itself or another) does not run again.
     void removeFrameHook(int id) {
-        std::erase_if(hooks_, [id](const auto& h) { return h.first == id; });
+        for (Hook& h : hooks_)
+            if (h.id == id) h.live = false;
+        if (!running_) compact();
     }
+    // Called by the engine once per frame.
     void runFrameHooks() {
-        // A hook may add or remove hooks; the ones present when the frame began run.
-        auto running = hooks_;
-        for (auto& [id, hook] : running) hook();
+        running_ = true;
+        // A deque keeps the running hook in place while another is added behind it, and a
+        // removed hook is only marked until the loop is over.
+        for (size_t i = 0, count = hooks_.size(); i < count; ++i)
+            if (hooks_[i].live) hooks_[i].run();
+        running_ = false;
+        compact();
     }
 
 private:
+    struct Hook {
+        int id;
+        bool live;
+        std::function<void()> run;
+    };
+    void compact() {
+        std::erase_if(hooks_, [](const Hook& h) { return !h.live; });
+    }
+
     std::unordered_map<std::type_index, void*> objects_;
-    std::vector<std::pair<int, std::function<void()>>> hooks_;
+    std::deque<Hook> hooks_;
     int lastHook_ = 0;
+    bool running_ = false;
 };
 
 } // namespace eng
