@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Backend.h"
+#include "game/services/Services.h"
 #include "game/services/Settings.h"
 
 bool isOpenableLink(const std::string& url) {
@@ -34,4 +35,10 @@ bool openSettingsLink(eng::Engine& engine, const Settings& settings, const std::
     }
     engine.backend().openUrl(*url);
     return true;
+}
+
+bool openSettingsLink(eng::Engine& engine, const std::string& key) {
+    if (Services* services = Services::of(engine)) return openSettingsLink(engine, services->settings(), key);
+    engine.log().warning("link refused: no settings are set up for \"" + key + "\"");
+    return false;
 }

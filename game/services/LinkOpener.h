@@ -14,3 +14,6 @@ bool isOpenableLink(const std::string& url);
 
 // Opens the link stored under `key` (e.g. "linkBugReport"); false when it was refused.
 bool openSettingsLink(eng::Engine& engine, const Settings& settings, const std::string& key);
+// The same with the settings of the services lent to `engine` (Services.h): what a button
+// calls, as openSettingsLink(engine(), "linkBugReport").
+bool openSettingsLink(eng::Engine& engine, const std::string& key);

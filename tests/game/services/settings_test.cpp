@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "game/services/LinkOpener.h"
 #include "game/services/Settings.h"
+#include "tests/game/services/ServicesWorld.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
@@ -122,6 +123,17 @@ TEST(Links, OnlyHttpAndHttpsAddressesAreOpenedAndTheRestAreLogged) {
         if (c.opens) opened.push_back(c.url);
     }
     EXPECT_EQ(t.backend.openedUrls(), opened);
+}
+
+TEST(Links, AButtonOpensTheLinkOfTheServicesSettings) {
+    test::ServicesWorld w;
+    w.settings.linkStorePage = "https://store.example.org/tavrune";
+    w.settings.linkCreditChannel = "file:///etc/passwd";
+    w.start();
+    EXPECT_TRUE(openSettingsLink(w.engine(), "linkStorePage"));
+    EXPECT_FALSE(openSettingsLink(w.engine(), "linkCreditChannel"));
+    EXPECT_EQ(w.t.backend.openedUrls(), (std::vector<std::string>{"https://store.example.org/tavrune"}));
+    EXPECT_EQ(w.linesWith("link refused").size(), 1u);
 }
 
 TEST(Links, AnUnknownKeyIsRefused) {
