@@ -167,6 +167,9 @@ TEST(ScoreStore, AReportWhileLockedIsRetriedAndStoredOnceTheLockGoes) {
     SignedIn s("Ada", dir.path().string());
     std::vector<bool> results;
     s.w.services->social().reportScore(900, s.w.settings.leaderboardNormal, [&](bool ok) { results.push_back(ok); });
+    // The frames go on while the worker waits on the lock: nothing on the main thread does.
+    s.w.run(5);
+    EXPECT_TRUE(results.empty());
     s.w.runSettled(s.w.framesFor(1.5));
     EXPECT_TRUE(results.empty()) << "not answered while the database is locked";
     EXPECT_GE(s.w.linesWith("waits").size(), 1u);
