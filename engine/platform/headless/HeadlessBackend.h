@@ -25,8 +25,12 @@ public:
     void setFinger(bool down) { finger_ = down; }
     void setMouse(bool held) { mouse_ = held; }
     void pushPointer(PointerEvent e) { pointer_.push_back(e); }
-    // The next frame sees the window lose the focus / the back key pressed, once.
-    void loseFocus() { focusLost_ = true; }
+    // The window loses or regains focus from the next poll on.
+    void setFocused(bool focused) {
+        if (focused_ && !focused) focusLost_ = true;
+        focused_ = focused;
+    }
+    // A press of the back key, seen by the next poll.
     void pressBack() { back_ = true; }
 
     bool presents() const override { return false; }
@@ -61,6 +65,7 @@ private:
     double clock_ = 0;
     bool finger_ = false;
     bool mouse_ = false;
+    bool focused_ = true;
     bool focusLost_ = false;
     bool back_ = false;
     std::vector<PointerEvent> pointer_;

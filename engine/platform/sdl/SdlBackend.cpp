@@ -348,8 +348,6 @@ void SdlBackend::openUrl(const std::string& url) {
         std::fprintf(stderr, "tavrune: cannot open %s: %s\n", url.c_str(), SDL_GetError());
 }
 
-std::string SdlBackend::defaultDataDir() { return userDataDir(); }
-
 std::string SdlBackend::userDataDir() {
     std::string dir;
     if (char* pref = SDL_GetPrefPath("Tavrune", "Tavrune")) {

@@ -42,8 +42,8 @@ public:
 
     void openUrl(const std::string& url) override;
     // SDL's per-user directory for Tavrune, created if missing; no trailing separator.
-    std::string defaultDataDir() override;
-    // The per-user data directory, without a window (for commands that open none).
+    std::string defaultDataDir() override { return userDataDir(); }
+    // The same, without a window: SDL needs no set-up to name it.
     static std::string userDataDir();
 
 private:

@@ -201,7 +201,7 @@ TEST_F(Listener, SkipFocusLossAndClicksAreReportedAsThePlayerDidThem) {
     screen.AdClicked();
     w.run(w.framesFor(1));
     ASSERT_NE(overlay(), nullptr);
-    w.t.backend.loseFocus();
+    w.t.backend.setFocused(false);
     w.run(2);
     EXPECT_EQ(screen.states, (std::vector<AdShowCompletionState>{AdShowCompletionState::Skipped,
                                                                  AdShowCompletionState::Unknown}));
