@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <random>
 #include <stdexcept>
 
@@ -25,18 +26,19 @@ int fail(int code, const std::string& message) {
     std::fprintf(stderr, "tavrune: %s\n", message.c_str());
     return code;
 }
+
+std::string userDataDir() {
+#ifdef TAVRUNE_HAS_SDL
+    return eng::SdlBackend::userDataDir();
+#else
+    return eng::HeadlessBackend().defaultDataDir();
+#endif
+}
 } // namespace
 
 int main(int argc, char** argv) {
-    if (auto code = runScoresCommand(std::vector<std::string>(argv + 1, argv + argc), [] {
-#ifdef TAVRUNE_HAS_SDL
-            return eng::SdlBackend::userDataDir();
-#else
-            return eng::HeadlessBackend().defaultDataDir();
-#endif
-        }))
+    if (std::optional<int> code = runScoresCommand(std::vector<std::string>(argv + 1, argv + argc), userDataDir))
         return *code;
-
     Options options;
     std::string error;
     switch (parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), options, error)) {

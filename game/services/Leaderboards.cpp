@@ -1,7 +1,5 @@
 #include "game/services/Leaderboards.h"
 
-#include <cstdint>
-
 #include "engine/core/Engine.h"
 #include "game/services/Services.h"
 #include "game/state/S_Instance.h"
@@ -14,11 +12,13 @@ Services* servicesOrLog(eng::Engine& engine, const char* what) {
 }
 } // namespace
 
-void ReportRunScore(eng::Engine& engine) {
+void ReportRunScore(eng::Engine& engine) { ReportScore(engine, S_Instance::Score, S_Instance::promod); }
+
+void ReportScore(eng::Engine& engine, int64_t score, bool proMode) {
     Services* s = servicesOrLog(engine, "the run's score is not reported");
     if (!s) return;
-    const std::string& board = S_Instance::promod ? s->settings().leaderboardPro : s->settings().leaderboardNormal;
-    s->social().reportScore(static_cast<int64_t>(S_Instance::Score), board, [](bool) {});
+    const std::string& board = proMode ? s->settings().leaderboardPro : s->settings().leaderboardNormal;
+    s->social().reportScore(score, board, [](bool) {});
 }
 
 void ShowLeaderboards(eng::Engine& engine) {
