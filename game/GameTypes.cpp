@@ -6,6 +6,9 @@
 #include "game/objects/S_BarilExplosion.h"
 #include "game/objects/S_VerticalPlatform.h"
 #include "game/player/S_Player.h"
+#include "game/services/S_GooglePlayInitialization.h"
+#include "game/services/S_LeaderboardScreen.h"
+#include "game/services/S_RewardedVideoOverlay.h"
 #include "game/state/S_Instance.h"
 #include "game/state/SaveSystem.h"
 #include "game/ui/menu/S_CoinBalance.h"
@@ -65,6 +68,9 @@ void registerGameTypes(eng::Engine& engine) {
     types.add<S_UI_Pause>("S_UI_Pause");
     types.add<S_UI_PauseMenu>("S_UI_PauseMenu");
     SaveSystem::Bind(engine.config().dataDir, &engine.log());
+    types.add<S_GooglePlayInitialization>("S_GooglePlayInitialization");
+    types.add<S_RewardedVideoOverlay>("S_RewardedVideoOverlay");
+    types.add<S_LeaderboardScreen>("S_LeaderboardScreen");
 }
 
 void resolveStartingSkin(eng::Engine& engine) { SkinCatalogue::resolve(engine.resources(), nullptr, &engine.log()); }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <random>
 #include <stdexcept>
 
@@ -15,6 +16,9 @@
 #include "game/state/SaveCommand.h"
 #include "game/RoomsCommand.h"
 #include "game/state/S_Instance.h"
+#include "game/services/S_GooglePlayInitialization.h"
+#include "game/services/ScoresCommand.h"
+#include "game/services/Services.h"
 #include "game/state/StateDump.h"
 #ifdef TAVRUNE_HAS_SDL
 #include "engine/platform/sdl/SdlBackend.h"
@@ -41,6 +45,8 @@ int main(int argc, char** argv) {
     if (std::optional<int> code = runSaveCommand(std::vector<std::string>(argv + 1, argv + argc), userDataDir))
         return *code;
     if (std::optional<int> code = runRoomsCommand(std::vector<std::string>(argv + 1, argv + argc))) return *code;
+    if (std::optional<int> code = runScoresCommand(std::vector<std::string>(argv + 1, argv + argc), userDataDir))
+        return *code;
     Options options;
     std::string error;
     switch (parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
@@ -83,6 +89,7 @@ int main(int argc, char** argv) {
     if (options.logFile && !engine.log().appendToFile(dataDir + "/tavrune.log"))
         return fail(2, "cannot write " + dataDir + "/tavrune.log");
 
+    Services services(engine, Settings::load(TAVRUNE_DATA_ROOT, dataDir, engine.log()));
     registerGameTypes(engine);
     resolveStartingSkin(engine);
     // The mixer every sound plays through; a broken file is said now, not at the first sound.
@@ -94,6 +101,7 @@ int main(int argc, char** argv) {
     if (options.timeScale) S_Instance::StockedTimeScale = *options.timeScale;
     error = bootGame(engine, options.scene);
     if (!error.empty()) return fail(1, error);
+    createGameServicesStartup(engine);
 
     while (!engine.quitRequested() && (!options.frames || engine.framesDone() < *options.frames)) engine.frame();
 

@@ -54,6 +54,7 @@ void Engine::frame() {
     input_.sample(inputSample_);
     if (inputSample_.quit) quit_ = true;
     ui_->handle(inputSample_);
+    hosted_.runFrameHooks();
 
     runStarts();
     physics_->discoverContacts();

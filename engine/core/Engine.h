@@ -11,6 +11,7 @@
 #include "engine/core/Coroutine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Hosted.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -58,6 +59,8 @@ public:
     UiSystem& ui() { return *ui_; }
     Audio& audio() { return *audio_; }
     Renderer& renderer() { return *renderer_; }
+    // What the game lends its components (see Hosted.h).
+    Hosted& hosted() { return hosted_; }
 
     // Frame pacing, as the game asks for it (the backend does the waiting).
     void setVSyncCount(int count) { vSyncCount_ = count; }
@@ -158,6 +161,7 @@ private:
     Log log_;
     Random random_;
     SceneManager scenes_;
+    Hosted hosted_;
     ObjectStore store_;
     std::unique_ptr<Resources> resources_;
     std::unique_ptr<TypeRegistry> types_;

@@ -20,8 +20,9 @@ std::string fixtureData() { return std::string(TAVRUNE_TEST_FIXTURES) + "/data";
 std::string gameData() { return std::string(TAVRUNE_DATA_ROOT); }
 std::string assetRoot() { return std::string(TAVRUNE_ASSET_ROOT); }
 
-TestEngine::TestEngine(std::string dataRoot, double dt, uint64_t seed)
-    : backend(dt), engine(backend, eng::EngineConfig{std::move(dataRoot), assetRoot(), dir.path().string(), seed}) {}
+TestEngine::TestEngine(std::string dataRoot, double dt, uint64_t seed, const std::string& dataDir)
+    : backend(dt),
+      engine(backend, eng::EngineConfig{std::move(dataRoot), assetRoot(), dataDir.empty() ? dir.path().string() : dataDir, seed}) {}
 
 void TestEngine::run(int count) {
     for (int i = 0; i < count; ++i) engine.frame();

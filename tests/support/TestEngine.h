@@ -26,7 +26,9 @@ std::string gameData();
 std::string assetRoot();
 
 struct TestEngine {
-    explicit TestEngine(std::string dataRoot = fixtureData(), double dt = 1.0 / 30.0, uint64_t seed = 1);
+    // `dataDir` empty: the fresh temporary directory `dir`; else that one (a restart).
+    explicit TestEngine(std::string dataRoot = fixtureData(), double dt = 1.0 / 30.0, uint64_t seed = 1,
+                        const std::string& dataDir = {});
 
     // Runs `count` frames.
     void run(int count);

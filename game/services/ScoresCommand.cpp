@@ -1,0 +1,92 @@
+#include "game/services/ScoresCommand.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "game/services/ScoreStore.h"
+#include "game/services/Services.h"
+#include "game/services/Settings.h"
+
+namespace {
+
+constexpr const char* kUsage = "usage: tavrune scores [--board normal|pro] [--data-dir DIR]\n";
+
+int usageError(const std::string& message) {
+    std::fprintf(stderr, "tavrune scores: %s\n%s", message.c_str(), kUsage);
+    return 2;
+}
+
+void printBoard(const char* title, const std::string& id, const ScoreStore::Board& board, const std::string& player) {
+    std::printf("%s leaderboard (%s)\n", title, id.c_str());
+    if (board.top.empty()) std::printf("  no scores yet\n");
+    for (size_t i = 0; i < board.top.size(); ++i) {
+        const ScoreStore::Entry& e = board.top[i];
+        std::printf("%3zu. %-24s %12lld  %s\n", i + 1, e.player.c_str(), static_cast<long long>(e.score), e.date.c_str());
+    }
+    if (board.best)
+        std::printf("  best for %s: %lld, rank %d\n", player.c_str(), static_cast<long long>(*board.best), board.rank);
+    else
+        std::printf("  no score for %s yet\n", player.c_str());
+}
+
+} // namespace
+
+std::optional<int> runScoresCommand(const std::vector<std::string>& args,
+                                    const std::function<std::string()>& defaultDataDir) {
+    if (args.empty() || args[0] != "scores") return std::nullopt;
+    std::optional<std::string> board, dataDir;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if ((a == "--board" || a == "--data-dir") && i + 1 >= args.size()) return usageError(a + " needs a value");
+        if (a == "--board") board = args[++i];
+        else if (a == "--data-dir") dataDir = args[++i];
+        else return usageError("unknown argument \"" + a + "\"");
+    }
+    if (board && *board != "normal" && *board != "pro")
+        return usageError("--board must be normal or pro, not \"" + *board + "\"");
+    if (!dataDir) {
+        const char* env = std::getenv("TAVRUNE_DATA_DIR");
+        dataDir = env && *env ? std::string(env) : defaultDataDir();
+    }
+
+    eng::Log log;
+    log.echoToStderr(eng::Log::Level::Warning);
+    Settings settings = Settings::load(TAVRUNE_DATA_ROOT, *dataDir, log);
+    std::string player = settings.profileName.empty() ? systemUserName() : settings.profileName;
+    std::string path = *dataDir + "/leaderboard.db";
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        std::printf("no scores yet (%s does not exist)\n", path.c_str());
+        return 0;
+    }
+
+    ScoreStore store(path);
+    struct Shown {
+        const char* key;
+        const char* title;
+        const std::string& id;
+    };
+    int code = 0;
+    bool first = true;
+    for (const Shown& s : {Shown{"normal", "Normal", settings.leaderboardNormal}, Shown{"pro", "Pro", settings.leaderboardPro}}) {
+        if (board && *board != s.key) continue;
+        ScoreStore::Board read;
+        ScoreStore::Outcome o = store.read(s.id, player, read);
+        if (!o.recovered.empty()) std::fprintf(stderr, "tavrune scores: %s\n", o.recovered.c_str());
+        if (!o.ok()) {
+            std::fprintf(stderr, "tavrune scores: cannot read %s: %s\n", path.c_str(), o.message.c_str());
+            code = 1;
+            continue;
+        }
+        if (!first) std::printf("\n");
+        first = false;
+        printBoard(s.title, s.id, read, player);
+    }
+    return code;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The game's outside services, made once by whoever owns the engine (main, or a test) and lent
+// to it through eng::Engine::hosted(), so a component reaches them as
+// `Services::of(engine())` without any global. It holds the settings, the rewarded-video
+// service, the game-services client and the social interface that client serves, picks their
+// local implementations by the settings' modes, and pumps their answers once per frame through
+// an engine frame hook. It must outlive every frame it is lent for; its destructor withdraws
+// it from the engine.
+#include <memory>
+
+#include "game/services/GameServicesClient.h"
+#include "game/services/RewardedVideoService.h"
+#include "game/services/Settings.h"
+
+namespace eng {
+class Engine;
+}
+class LocalGameServices;
+class LocalRewardedVideo;
+
+class Services {
+public:
+    Services(eng::Engine& engine, Settings settings);
+    ~Services();
+    Services(const Services&) = delete;
+    Services& operator=(const Services&) = delete;
+
+    // The services lent to this engine, or nullptr (with no services, the components that
+    // need them log a line and do nothing).
+    static Services* of(eng::Engine& engine);
+
+    const Settings& settings() const { return settings_; }
+    RewardedVideoService& video();
+    GameServicesClient& gameServices();
+    Social& social() { return social_; }
+
+    // The local implementations, for tests and the tools.
+    LocalRewardedVideo& localVideo() { return *video_; }
+    LocalGameServices& localGameServices() { return *gameServices_; }
+
+private:
+    eng::Engine& engine_;
+    Settings settings_;
+    Social social_;
+    std::unique_ptr<LocalRewardedVideo> video_;
+    std::unique_ptr<LocalGameServices> gameServices_;
+    int frameHook_ = 0;
+};
+
+// The local player's display name when the settings name none: the system user's name.
+std::string systemUserName();

@@ -1,0 +1,83 @@
+// `tavrune scores`: the local leaderboards printed as text.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "game/services/ScoreStore.h"
+#include "game/services/ScoresCommand.h"
+#include "game/services/Settings.h"
+#include "tests/support/TestEngine.h"
+
+namespace {
+
+struct Printed {
+    std::optional<int> code;
+    std::string out, err;
+};
+
+Printed run(const std::vector<std::string>& args) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    Printed p;
+    p.code = runScoresCommand(args, [] { return std::string("/nonexistent-default"); });
+    p.out = testing::internal::GetCapturedStdout();
+    p.err = testing::internal::GetCapturedStderr();
+    return p;
+}
+
+struct ScoresCommand : ::testing::Test {
+    void SetUp() override {
+        std::ofstream(dir.path() / "settings.json") << "{ \"profileName\": \"Ada\" }";
+        eng::Log log;
+        settings = Settings::load(test::gameData(), dir.path().string(), log);
+    }
+    std::string dataDir() const { return dir.path().string(); }
+    test::TempDir dir;
+    Settings settings;
+};
+
+TEST_F(ScoresCommand, PrintsTheTopTenOfTheBoardAskedForWithTheBestAndRank) {
+    {
+        ScoreStore store(dataDir() + "/leaderboard.db");
+        for (int i = 1; i <= 12; ++i) ASSERT_TRUE(store.add(settings.leaderboardPro, i == 5 ? "Ada" : "Bo", i * 10).ok());
+        ASSERT_TRUE(store.add(settings.leaderboardNormal, "Ada", 999).ok());
+    }
+    Printed p = run({"scores", "--board", "pro", "--data-dir", dataDir()});
+    ASSERT_EQ(p.code, 0) << p.err;
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; (end = p.out.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(p.out.substr(at, end - at));
+    ASSERT_EQ(lines.size(), 12u) << p.out;
+    EXPECT_EQ(lines[0], "Pro leaderboard (" + settings.leaderboardPro + ")");
+    EXPECT_EQ(lines[1].substr(0, 42), "  1. Bo                                120");
+    EXPECT_EQ(lines[10].substr(0, 42), " 10. Bo                                 30");
+    EXPECT_EQ(lines[11], "  best for Ada: 50, rank 8");
+    EXPECT_EQ(p.out.find("999"), std::string::npos) << "only the board asked for";
+
+    Printed both = run({"scores", "--data-dir", dataDir()});
+    EXPECT_EQ(both.code, 0);
+    EXPECT_EQ(both.out.find("Normal leaderboard ("), 0u);
+    EXPECT_NE(both.out.find("\nPro leaderboard ("), std::string::npos);
+}
+
+TEST_F(ScoresCommand, WithoutADatabaseSaysSoAndCreatesNone) {
+    Printed p = run({"scores", "--data-dir", dataDir()});
+    EXPECT_EQ(p.code, 0);
+    EXPECT_EQ(p.out.rfind("no scores yet", 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "leaderboard.db"));
+}
+
+TEST_F(ScoresCommand, BadArgumentsAreRefusedAndOtherCommandsAreNotItsOwn) {
+    EXPECT_EQ(run({"--headless"}).code, std::nullopt);
+    EXPECT_EQ(run({}).code, std::nullopt);
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"scores", "--board", "expert"}, {"scores", "--board"}, {"scores", "--frames", "3"}}) {
+        Printed p = run(args);
+        EXPECT_EQ(p.code, 2) << args.back();
+        EXPECT_NE(p.err.find("usage: tavrune scores"), std::string::npos);
+    }
+}
+
+} // namespace
