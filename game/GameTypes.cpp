@@ -3,8 +3,19 @@
 #include "engine/core/Engine.h"
 #include "engine/data/Resources.h"
 #include "engine/data/TypeRegistry.h"
+#include "game/objects/S_Balance.h"
 #include "game/objects/S_BarilExplosion.h"
+#include "game/objects/S_Bumper.h"
+#include "game/objects/S_Coin.h"
+#include "game/objects/S_Downer.h"
+#include "game/objects/S_Expire.h"
+#include "game/objects/S_Floater.h"
+#include "game/objects/S_NearDetector.h"
+#include "game/objects/S_Rotor.h"
+#include "game/objects/S_ScreenShake.h"
+#include "game/objects/S_Vent.h"
 #include "game/objects/S_VerticalPlatform.h"
+#include "game/objects/S_YellowCube.h"
 #include "game/player/S_Player.h"
 #include "game/services/S_GooglePlayInitialization.h"
 #include "game/services/S_LeaderboardScreen.h"
@@ -52,6 +63,17 @@ void registerGameTypes(eng::Engine& engine) {
     types.add<S_GamemodeManager>("S_GamemodeManager");
     types.add<S_BarilExplosion>("S_BarilExplosion");
     types.add<S_VerticalPlatform>("S_VerticalPlatform");
+    types.add<S_Coin>("S_Coin");
+    types.add<S_Bumper>("S_Bumper");
+    types.add<S_Downer>("S_Downer");
+    types.add<S_Vent>("S_Vent");
+    types.add<S_NearDetector>("S_NearDetector");
+    types.add<S_YellowCube>("S_YellowCube");
+    types.add<S_Floater>("S_Floater");
+    types.add<S_Rotor>("S_Rotor");
+    types.add<S_Balance>("S_Balance");
+    types.add<S_Expire>("S_Expire");
+    types.add<S_ScreenShake>("S_ScreenShake");
     types.add<S_UI_Menu>("S_UI_Menu");
     types.add<S_UI_More>("S_UI_More");
     types.add<S_UI_Options>("S_UI_Options");

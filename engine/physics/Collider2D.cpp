@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/data/Fields.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -130,6 +131,7 @@ void registerPhysicsTypes(TypeRegistry& types) {
     types.add<CircleCollider2D>("CircleCollider2D");
     types.add<CapsuleCollider2D>("CapsuleCollider2D");
     types.add<PlatformEffector2D>("PlatformEffector2D");
+    types.add<HingeJoint2D>("HingeJoint2D");
 }
 
 } // namespace eng

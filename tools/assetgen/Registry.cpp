@@ -40,6 +40,7 @@ Registry buildRegistry() {
     addEffects(r);
     addSounds(r);
     addRooms(r);
+    addObjects(r);
     addServices(r);
     return r;
 }

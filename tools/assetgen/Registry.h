@@ -48,6 +48,7 @@ void addRunMusic(Registry& r);
 void addEffects(Registry& r);
 void addSounds(Registry& r);
 void addRooms(Registry& r);
+void addObjects(Registry& r);
 void addServices(Registry& r);
 
 // All of them, always in the same order.

@@ -79,7 +79,7 @@ std::vector<BrokenCase> brokenCases() {
     hole[9][30] = ':';
     return {
         {"an unknown letter", room(withCell(3, 9, 'Q')), 6, 10, "letter 'Q' is not in the legend"},
-        {"a reserved letter", room(withCell(6, 20, 'c')), 9, 21, "reserved for Coin"},
+        {"a reserved letter", "legend\nq reserved Crate\n" + room(withCell(6, 20, 'q')), 11, 21, "reserved for Crate"},
         {"a ragged grid", room(ragged), 7, 41, "ragged grid"},
         {"no trigger", room(kFlatGrid, ""), 12, 1, "no room trigger"},
         {"a trigger off the root", room(kFlatGrid, "Trigger Room_Trigger 1.5 0\n"), 14, 1, "must sit at x 0"},

@@ -1,0 +1,21 @@
+#pragma once
+// A one-shot launcher. The first time the character's "Player_Pawn" collider enters it, the
+// normal, gravity, thrust and flip controllers are asked for a mega jump of 1.5 (the enabled one
+// launches; snake mode has none, so a bumper does nothing for it) and the bumper shows
+// UpperSprite. That sprite is also its state: a bumper showing UpperSprite is spent, including
+// one that starts with it. A spent bumper plays its own audio source, if any, on firing.
+#include "engine/core/Component.h"
+#include "engine/data/Resources.h"
+
+class S_Bumper : public eng::Component {
+public:
+    void describe(eng::Fields& f) override;
+    // Finds "P_Player", replacing whatever the editor set.
+    void start() override;
+    void onTriggerEnter(const eng::Contact& contact) override;
+
+    bool spent() const;
+
+    const eng::Sprite* UpperSprite = nullptr;
+    eng::ObjectRef Player_ref;
+};

@@ -1,0 +1,22 @@
+#include "game/objects/S_Coin.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/data/Fields.h"
+#include "game/state/S_Instance.h"
+#include "game/state/Saturating.h"
+
+void S_Coin::describe(eng::Fields& f) { f("Particles", Particles); }
+
+void S_Coin::start() { Player_ref = engine().find("P_Player"); }
+
+void S_Coin::onTriggerEnter(const eng::Contact& contact) {
+    // A coin already taken this frame waits for its destroy; a second collider must not pay twice.
+    if (contact.otherTag != "Player_Pawn" || gameObject().destroyPending()) return;
+    S_Instance::Coins = sat::add(S_Instance::Coins, 1);
+    S_Instance::totalCoins = sat::add(S_Instance::totalCoins, 1);
+    if (eng::GameObject* player = Player_ref.get())
+        if (auto* sound = player->getComponent<eng::AudioSource>()) sound->play();
+    if (Particles) engine().instantiate(*Particles, gameObject().position(), 0);
+    engine().destroy(gameObject().ref());
+}
