@@ -31,7 +31,9 @@ void S_YellowCube::update() {
     colliderBox->setEnabled(!colliderBox->enabled());
     if (colliderBox->enabled()) {
         if (sr) sr->setSprite(ONSprite);
-        if (insideCol)
+        // A gate is a column of cubes: the first that closes on the character kills it and
+        // freezes the run; the others must not open a second revive screen.
+        if (insideCol && time().timeScale() != 0)
             if (eng::GameObject* player = Player_ref.get())
                 if (PlayerController* c = addressed::cubeDeath(*player)) c->Death();
     } else if (sr) {

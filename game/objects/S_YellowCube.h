@@ -3,7 +3,8 @@
 // counts once) toggles it between solid (its solid box collider enabled, ONSprite) and
 // passable (disabled, OFFSprite). All cubes toggle on the same press, each from its own state.
 // A cube that turns solid while the character's "Player_Pawn" collider is inside its trigger
-// zone calls the flip controller's Death, which kills in every mode.
+// zone calls the flip controller's Death, which kills in every mode, unless the run is already
+// frozen by a death (another cube of the same gate closing in the same frame).
 //
 // The cube's object carries two box colliders: the solid one that is switched, and a trigger
 // of the same size that follows the character in both states. It starts solid exactly when

@@ -1,0 +1,109 @@
+// Floaters, rotors and seesaws: the floater's bob and the rotor's spin follow the scaled
+// clock and stand still at time scale 0; the balance clamp table; a seesaw stays on its hinge
+// and within 20 degrees when the character lands on one end.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/Time.h"
+#include "game/objects/S_Balance.h"
+#include "tests/game/objects/ObjectsFixture.h"
+
+namespace {
+
+using objtest::Field;
+
+TEST(S_Balance, ClampsTheTiltToTwentyDegreesEitherWay) {
+    struct Case {
+        float in, out;
+    } cases[] = {{0, 0}, {10, 10}, {20, 20}, {30, 20}, {340, -20}, {350, -10}, {200, -20}, {180, 20},
+                 {-30, -20}, {-5, -5}, {375, 15}, {719, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_FLOAT_EQ(S_Balance::clampTilt(c.in), c.out);
+        Field f;
+        ASSERT_FIELD(f);
+        eng::GameObject* seesaw = f.place("Balance", 20, 3);
+        eng::GameObject* plank = seesaw->findChild("Plank");
+        f.frames(1);
+        f.t.engine.time().setTimeScale(0);  // no physics: only the clamp moves it
+        plank->setLocalRotation(c.in);
+        f.frames(1);
+        EXPECT_NEAR(plank->localRotation(), c.out, 1e-4f);
+    }
+}
+
+TEST(S_Balance, ASeesawTipsUnderTheCharacterButStaysOnItsHingeAndWithinTwenty) {
+    Field f;
+    ASSERT_FIELD(f);
+    eng::GameObject* seesaw = f.place("Balance", 5, 0);
+    eng::GameObject* plank = seesaw->findChild("Plank");
+    f.frames(1);
+    S_Instance::PlayerSpeed = 0;
+    const eng::Vec3 hinge = plank->position();
+    f.holdAt(6.2f, 2.5f);  // above the right end
+    float lowest = 0;
+    for (int i = 0; i < 45; ++i) {
+        f.frames(1);
+        lowest = std::min(lowest, plank->localRotation());
+        ASSERT_LE(std::fabs(S_Balance::clampTilt(plank->localRotation())), 20.0f + 1e-3f);
+    }
+    EXPECT_LT(lowest, -5) << "the right end should go down under the character";
+    EXPECT_NEAR(plank->position().x, hinge.x, 0.05f);
+    EXPECT_NEAR(plank->position().y, hinge.y, 0.05f);
+    EXPECT_FALSE(f.died());
+}
+
+struct Props : Field {
+    Props() {
+        floater = place("Coin_Float", 20, 4);
+        fan = place("Vent", 24, 0)->findChild("Fan");
+        frames(1);
+        S_Instance::PlayerSpeed = 0;
+    }
+    eng::GameObject* floater = nullptr;
+    eng::GameObject* fan = nullptr;
+};
+
+TEST(S_FloaterAndRotor, StandStillAtTimeScaleZeroAndMoveWithTheClockOtherwise) {
+    Props f;
+    ASSERT_FIELD(f);
+    f.t.engine.time().setTimeScale(0);
+    const float y = f.floater->position().y, turn = f.fan->localRotation();
+    f.frames(10);
+    EXPECT_EQ(f.floater->position().y, y);
+    EXPECT_EQ(f.fan->localRotation(), turn);
+    f.t.engine.time().setTimeScale(1);
+    f.frames(3);
+    EXPECT_NE(f.floater->position().y, y);
+    EXPECT_NEAR(f.fan->localRotation(), turn - 100 * 3 / 30.0f, 1e-3f) << "100 degrees a second, clockwise";
+    f.t.engine.time().setTimeScale(2);
+    const float before = f.fan->localRotation();
+    f.frames(3);
+    EXPECT_NEAR(f.fan->localRotation(), before - 100 * 3 * 2 / 30.0f, 1e-3f);
+}
+
+// The height change per frame is sin(t x Speed - phase) x strength, not scaled by the frame time.
+TEST(S_Floater, EachFrameAddsTheWaveAtTheGameTime) {
+    Props f;
+    ASSERT_FIELD(f);
+    f.pinTimeScale();
+    // The phase is a whole number 0 .. 9: find it from one frame, then check the next ten.
+    float y = f.floater->position().y;
+    f.frames(1);
+    double t = f.t.engine.time().time();
+    float step = f.floater->position().y - y;
+    int phase = -1;
+    for (int k = 0; k < 10; ++k)
+        if (std::fabs(std::sin(t * 5 - k) * 0.02 - step) < 1e-5) phase = k;
+    ASSERT_GE(phase, 0) << "the phase is not a whole number from 0 to 9";
+    for (int i = 0; i < 10; ++i) {
+        y = f.floater->position().y;
+        f.frames(1);
+        t = f.t.engine.time().time();
+        EXPECT_NEAR(f.floater->position().y - y, std::sin(t * 5 - phase) * 0.02, 1e-5);
+        EXPECT_EQ(f.floater->position().z, 0);
+    }
+}
+
+} // namespace
