@@ -10,7 +10,7 @@ struct Options {
     std::optional<uint64_t> frames;
     std::optional<double> dt;
     std::optional<float> timeScale;
-    std::string scene = "Scene_N";
+    std::string scene = "Menu";
     std::optional<uint64_t> seed;
     std::optional<std::string> dataDir;
     std::optional<std::string> input;

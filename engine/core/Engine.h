@@ -182,8 +182,10 @@ private:
     InputSample inputSample_;
     uint64_t transformClock_ = 0;
     uint64_t framesDone_ = 0;
-    int vSyncCount_ = 0;
-    int targetFrameRate_ = 0;
+    // Until a scene asks for its own pacing (the runners ask for 30), frames are paced like a
+    // display, so a menu does not spin a core.
+    int vSyncCount_ = 1;
+    int targetFrameRate_ = 60;
     bool quit_ = false;
 };
 

@@ -8,6 +8,9 @@
 //   - the switch cube's death: the flip controller's, which kills in any mode.
 #include "engine/core/GameObject.h"
 #include "game/player/S_Player.h"
+#include "game/player/S_Player_Flip.h"
+#include "game/player/S_Player_Gravity.h"
+#include "game/player/S_Player_Thrust.h"
 
 namespace addressed {
 
@@ -16,15 +19,20 @@ namespace addressed {
 template <class Fn>
 void zoneFlags(eng::GameObject& player, Fn&& fn) {
     if (auto* c = player.getComponent<S_Player>()) fn(*c);
+    if (auto* c = player.getComponent<S_Player_Gravity>()) fn(*c);
+    if (auto* c = player.getComponent<S_Player_Thrust>()) fn(*c);
 }
 
 // fn(controller) for each controller a bumper calls MegaJump on.
 template <class Fn>
 void launch(eng::GameObject& player, Fn&& fn) {
     if (auto* c = player.getComponent<S_Player>()) fn(*c);
+    if (auto* c = player.getComponent<S_Player_Gravity>()) fn(*c);
+    if (auto* c = player.getComponent<S_Player_Thrust>()) fn(*c);
+    if (auto* c = player.getComponent<S_Player_Flip>()) fn(*c);
 }
 
 // The controller whose Death a switch cube calls. Death does not test isEnabled.
-inline PlayerController* cubeDeath(eng::GameObject& player) { return player.getComponent<S_Player>(); }
+inline PlayerController* cubeDeath(eng::GameObject& player) { return player.getComponent<S_Player_Flip>(); }
 
 } // namespace addressed

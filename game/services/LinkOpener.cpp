@@ -1,6 +1,7 @@
 #include "game/services/LinkOpener.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cctype>
 
 #include "engine/core/Engine.h"
@@ -9,7 +10,10 @@
 #include "game/services/Settings.h"
 
 bool isOpenableLink(const std::string& url) {
-    if (std::any_of(url.begin(), url.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; })) return false;
+    // Spaces, control bytes and the characters a URL never holds unescaped ("<>\^`{|} and the
+    // quote) are refused: whatever hands the address on must never see it split or quoted.
+    auto bad = [](unsigned char c) { return c <= ' ' || c == 0x7f || std::strchr("\"<>\\^`{|}", c) != nullptr; };
+    if (std::any_of(url.begin(), url.end(), bad)) return false;
     std::string lower(url);
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     for (const char* scheme : {"http://", "https://"}) {

@@ -9,7 +9,8 @@ class Engine;
 }
 struct Settings;
 
-// True for "http://host..." or "https://host..." (any case) without spaces or control bytes.
+// True for "http://host..." or "https://host..." (any case) without spaces, control bytes or
+// characters a URL never holds unescaped.
 bool isOpenableLink(const std::string& url);
 
 // Opens the link stored under `key` (e.g. "linkBugReport"); false when it was refused.

@@ -167,7 +167,8 @@ TEST(Cli, TheTimeScaleOptionAndTheObjectCountsInTheDump) {
     EXPECT_EQ(j["objects"]["P_Player"], 1);
     EXPECT_LT(j["character"]["position"][0].get<double>(), 34.5);
 
-    Outcome slow = runTavrune(dir, {"--headless", "--frames", "1", "--time-scale", "0.5", "--dump-state"});
+    Outcome slow =
+        runTavrune(dir, {"--headless", "--frames", "1", "--scene", "Scene_N", "--time-scale", "0.5", "--dump-state"});
     ASSERT_EQ(slow.exitCode, 0) << slow.err;
     double scale = nlohmann::json::parse(slow.out)["timeScale"].get<double>();
     EXPECT_GE(scale, 1.0) << "raised to at least 1";

@@ -42,6 +42,7 @@ Registry buildRegistry() {
     addRooms(r);
     addObjects(r);
     addServices(r);
+    addModes(r);
     return r;
 }
 

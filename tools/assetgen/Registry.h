@@ -50,6 +50,7 @@ void addSounds(Registry& r);
 void addRooms(Registry& r);
 void addObjects(Registry& r);
 void addServices(Registry& r);
+void addModes(Registry& r);
 
 // All of them, always in the same order.
 Registry buildRegistry();

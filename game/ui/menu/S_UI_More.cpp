@@ -2,7 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/data/Fields.h"
-#include "game/ui/menu/MenuLinks.h"
+#include "game/services/Leaderboards.h"
+#include "game/services/LinkOpener.h"
 #include "game/ui/menu/MenuScreen.h"
 
 void S_UI_More::describe(eng::Fields& f) {
@@ -27,10 +28,7 @@ void S_UI_More::OptionsClicked() { MenuScreen::replace(*this, UI_Options_ref, UI
 void S_UI_More::ShopClicked() { MenuScreen::replace(*this, UI_Shop_ref, UI_ref); }
 void S_UI_More::GiftClicked() { MenuScreen::replace(*this, UI_Gift_ref, UI_ref); }
 void S_UI_More::StatsClicked() { MenuScreen::replace(*this, UI_Stats_ref, UI_ref); }
-void S_UI_More::BugClicked() { MenuLinks::open(engine(), "linkBugReport"); }
-void S_UI_More::RateClicked() { MenuLinks::open(engine(), "linkStorePage"); }
+void S_UI_More::BugClicked() { openSettingsLink(engine(), "linkBugReport"); }
+void S_UI_More::RateClicked() { openSettingsLink(engine(), "linkStorePage"); }
 
-void S_UI_More::LeaderboardClicked() {
-    // Seam for the game-services client (sign-in, then its leaderboard screen).
-    log().info("menu: leaderboards are not available in this build");
-}
+void S_UI_More::LeaderboardClicked() { ShowLeaderboards(engine()); }

@@ -5,7 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/state/S_Instance.h"
-#include "game/ui/menu/MenuLinks.h"
+#include "game/services/LinkOpener.h"
 #include "game/ui/menu/MenuScreen.h"
 
 namespace {
@@ -58,5 +58,5 @@ void S_UI_Options::SoundsClicked() {
 void S_UI_Options::UpdateMusic() { MenuScreen::applyMusic(masterMixer); }
 void S_UI_Options::UpdateSounds() { MenuScreen::applySounds(masterMixer); }
 void S_UI_Options::BackClicked() { MenuScreen::replace(*this, UI_More_ref, UI_ref); }
-void S_UI_Options::FendraClicked() { MenuLinks::open(engine(), "linkStudioChannel"); }
-void S_UI_Options::DabroskClicked() { MenuLinks::open(engine(), "linkCreditChannel"); }
+void S_UI_Options::FendraClicked() { openSettingsLink(engine(), "linkStudioChannel"); }
+void S_UI_Options::DabroskClicked() { openSettingsLink(engine(), "linkCreditChannel"); }

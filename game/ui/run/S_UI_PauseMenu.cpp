@@ -1,6 +1,7 @@
 #include "game/ui/run/S_UI_PauseMenu.h"
 
 #include "engine/core/Engine.h"
+#include "game/services/LinkOpener.h"
 #include "engine/core/Time.h"
 #include "engine/data/Fields.h"
 #include "engine/platform/Backend.h"
@@ -8,7 +9,6 @@
 
 void S_UI_PauseMenu::describe(eng::Fields& f) {
     f("UI_prefab", UI_prefab);
-    f("BugReportUrl", BugReportUrl);
     f.method("ResumeClicked", &S_UI_PauseMenu::ResumeClicked);
     f.method("HomeClicked", &S_UI_PauseMenu::HomeClicked);
     f.method("BugClicked", &S_UI_PauseMenu::BugClicked);
@@ -34,11 +34,4 @@ void S_UI_PauseMenu::HomeClicked() {
     engine().scenes().load("Menu");
 }
 
-void S_UI_PauseMenu::BugClicked() {
-    // The link is data; a browser must never be handed a file path or a script by it.
-    if (BugReportUrl.rfind("https://", 0) != 0 && BugReportUrl.rfind("http://", 0) != 0) {
-        log().error("UI_PauseMenu: the bug-report link \"" + BugReportUrl + "\" is not a web address");
-        return;
-    }
-    engine().backend().openUrl(BugReportUrl);
-}
+void S_UI_PauseMenu::BugClicked() { openSettingsLink(engine(), "linkBugReport"); }

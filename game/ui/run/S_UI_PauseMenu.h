@@ -20,11 +20,11 @@ public:
     void ResumeClicked();
     // Time scale 1, the menu goes, "Menu" loads at the end of the frame.
     void HomeClicked();
-    // Opens BugReportUrl; anything but an http(s) address is refused with a log line.
+    // Opens the settings' bug-report link; anything but an http(s) address is refused with a
+    // log line.
     void BugClicked();
 
     eng::ObjectRef UI_prefab;
-    std::string BugReportUrl;
 
 private:
     uint64_t openedInFrame = 0;

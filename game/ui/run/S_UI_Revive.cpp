@@ -5,19 +5,21 @@
 #include "engine/core/Engine.h"
 #include "engine/data/Fields.h"
 #include "engine/ui/Text.h"
+#include "game/services/Leaderboards.h"
 #include "game/state/S_Instance.h"
 #include "game/state/Saturating.h"
 
 void S_UI_Revive::describe(eng::Fields& f) {
+    RewardedAdListener::describe(f);
     f("UI_ref", UI_ref);
     f("coinPrice", coinPrice);
     f("ScoreText", ScoreText);
     f.method("SkipClicked", &S_UI_Revive::SkipClicked);
-    f.method("AdClicked", &S_UI_Revive::AdClicked);
     f.method("PayClicked", &S_UI_Revive::PayClicked);
 }
 
 void S_UI_Revive::start() {
+    RewardedAdListener::start();
     if (coinPrice) coinPrice->setText(std::to_string(S_Instance::coinPrice));
     if (ScoreText) ScoreText->setText(std::to_string(S_Instance::Score));
     engine().destroy(S_Instance::UI_Pause_ref);
@@ -39,7 +41,7 @@ void S_UI_Revive::SkipClicked() {
     int& best = S_Instance::promod ? S_Instance::bestScorePro : S_Instance::bestScore;
     if (S_Instance::Score > best) best = S_Instance::Score;
     S_Instance::averageScore = RunningAverage(S_Instance::averageScore, S_Instance::numParties, S_Instance::Score);
-    ReportScore(S_Instance::Score, S_Instance::promod);
+    ReportRunScore(engine());
     S_Instance::Save();
     engine().scenes().load("Menu");
 }
@@ -61,25 +63,15 @@ void S_UI_Revive::Revive() {
     engine().destroy(UI_ref);
 }
 
-void S_UI_Revive::OnShowCompleted(ShowCompletion state) {
+void S_UI_Revive::OnShowCompleted(AdShowCompletionState state) {
     switch (state) {
-    case ShowCompletion::Completed:
+    case AdShowCompletionState::Completed:
         if (decided) return;
         Revive();
         S_Instance::adWatched = true;
         break;
-    case ShowCompletion::Skipped:
-    case ShowCompletion::Unknown: SkipClicked(); break;
+    case AdShowCompletionState::Skipped:
+    case AdShowCompletionState::Unknown: SkipClicked(); break;
     default: break;
     }
-}
-
-void S_UI_Revive::AdClicked() {
-    if (decided) return;
-    log().info(std::string(UI_ref ? UI_ref->name() : "revive screen") + ": no rewarded video to show for \"" +
-               myPlacementId + "\"");
-}
-
-void S_UI_Revive::ReportScore(int64_t score, bool proMode) {
-    log().info("score " + std::to_string(score) + " for the " + (proMode ? "pro-mode" : "normal-mode") + " leaderboard");
 }

@@ -15,18 +15,18 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/Component.h"
+#include "game/services/RewardedAdListener.h"
 
 namespace eng {
 class Text;
 }
 
-// How a rewarded video ended, as the ad service reports it.
-enum class ShowCompletion { Completed, Skipped, Unknown };
-
-class S_UI_Revive : public eng::Component {
+// The revive screen is one of the two listeners of the rewarded-video protocol: its video
+// button is the protocol's AdClicked, and a finished video comes back through OnShowCompleted.
+class S_UI_Revive : public RewardedAdListener {
 public:
     void describe(eng::Fields& f) override;
+    // The protocol's set-up (initialise the ad service if needed), then the screen's own.
     void start() override;
 
     // The skip button: ends the run. Time scale 1; the best score of the current mode if
@@ -39,19 +39,11 @@ public:
     // starts the mode's course from its beginning; time scale 1 until then; this screen goes.
     void Revive();
 
-    // ---- Where the rewarded-ad and game-services clients plug in -------------------------
-    // The video button. Asks the ad service to show a rewarded video for myPlacementId; the
-    // service answers later through OnShowCompleted. Until the ad client is bound here it
-    // only logs that there is no video to show, and the screen stays open.
-    void AdClicked();
     // The reward rule, for the ad listener's show-completed callback (the placement is not
     // looked at): a completed video revives and sets adWatched; a skipped or undetermined one
-    // ends the run like the skip button; any other value does nothing.
-    void OnShowCompleted(ShowCompletion state);
-    // The end of the run reports the score to the leaderboard of the mode it was run in.
-    // Until the game-services client is bound here it logs the report instead.
-    void ReportScore(int64_t score, bool proMode);
-    // ---------------------------------------------------------------------------------------
+    // ends the run like the skip button; any other value does nothing. Once the screen has
+    // taken a choice, a late answer changes nothing.
+    void OnShowCompleted(AdShowCompletionState state) override;
 
     // The end-of-run arithmetic, also used by tests: the new running average from the old
     // one, the run count (this run included) and this run's score.
@@ -62,9 +54,5 @@ public:
     eng::Ref<eng::Text> ScoreText;  // optional: this run's score, for the player to see
 
 private:
-    // The ad settings; the ad client reads them when it is bound.
-    [[maybe_unused]] std::string gameId;
-    [[maybe_unused]] bool testMode = false;
-    std::string myPlacementId = "Rewarded_Android";
     bool decided = false;
 };

@@ -3,28 +3,28 @@
 // completed video adds 150 coins and saves at once; a skipped or undetermined one gives
 // nothing. The balance label follows totalCoins every frame.
 //
-// The video itself comes from the rewarded-ad service, whose listener this screen becomes
-// when the service is bound in; until then AdClicked logs and the reward rule is reached
-// through RewardForShow, which the show-completed callback calls.
-#include "engine/core/Component.h"
-#include "game/ui/run/S_UI_Revive.h"  // ShowCompletion, the ad service's answer
+// The video comes from the rewarded-ad service through the protocol this screen shares
+// with the revive screen (RewardedAdListener).
+#include "game/services/RewardedAdListener.h"
 
 namespace eng {
 class Text;
 struct Template;
 } // namespace eng
 
-class S_UI_Shop : public eng::Component {
+class S_UI_Shop : public RewardedAdListener {
 public:
     static constexpr int kReward = 150;
     void describe(eng::Fields& f) override;
+    // The protocol's set-up (initialise the ad service if needed), then the balance.
     void start() override;
     void update() override;
 
+    // The protocol's video press, except that nothing happens once UI_ref is gone.
     void AdClicked();
     void BackClicked();
     // The reward rule of the show-completed callback (the placement is not looked at).
-    void RewardForShow(ShowCompletion state);
+    void OnShowCompleted(AdShowCompletionState state) override;
 
     eng::ObjectRef UI_ref;
     const eng::Template* UI_More_ref = nullptr;

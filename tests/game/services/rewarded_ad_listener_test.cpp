@@ -194,7 +194,7 @@ TEST_F(Listener, SkipFocusLossAndClicksAreReportedAsThePlayerDidThem) {
     overlay()->VideoClicked();
     w.run(2);
     EXPECT_EQ(w.t.engine.log().count("OnShowClick"), 1);
-    ASSERT_TRUE(w.engine().ui().click("SkipButton"));
+    ASSERT_TRUE(w.engine().ui().click("VideoSkipButton"));
     w.run(2);
     EXPECT_EQ(screen.states, (std::vector<AdShowCompletionState>{AdShowCompletionState::Skipped}));
 

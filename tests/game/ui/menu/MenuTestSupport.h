@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 
 #include "engine/audio/AudioMixer.h"
@@ -18,6 +19,8 @@
 #include "engine/ui/UiSystem.h"
 #include "game/Boot.h"
 #include "game/GameTypes.h"
+#include "game/services/Services.h"
+#include "game/services/Settings.h"
 #include "game/state/S_Instance.h"
 #include "game/state/SaveSystem.h"
 #include "game/ui/menu/Picture.h"
@@ -31,6 +34,7 @@ struct MenuGame {
     explicit MenuGame(const std::function<void(MenuGame&)>& before = {}, uint64_t seed = 1)
         : t(gameData(), 1.0 / 30.0, seed) {
         S_Instance::Reset();
+        services = std::make_unique<Services>(t.engine, Settings::load(gameData(), t.engine.config().dataDir, t.engine.log()));
         registerGameTypes(t.engine);
         if (before) before(*this);
         loaded = bootGame(t.engine, "Menu");
@@ -114,6 +118,7 @@ struct MenuGame {
     bool saved() const { return std::filesystem::exists(savePath()); }
 
     TestEngine t;
+    std::unique_ptr<Services> services;  // made after the engine, gone before it
     std::string loaded;
 };
 

@@ -2,7 +2,7 @@
 // their pictures, saved, applied), the six numbers, and the back key on every screen.
 #include <gtest/gtest.h>
 
-#include "game/ui/menu/MenuLinks.h"
+#include "game/services/LinkOpener.h"
 #include "tests/game/ui/menu/MenuTestSupport.h"
 
 namespace {
@@ -48,14 +48,15 @@ TEST(S_UI_More, LinksOpenTheirSettingsInTheBrowserAndNothingElse) {
     g.press("OptionsButton");
     g.press("FendraButton");
     g.press("DabroskButton");
-    const std::vector<std::string> want = {"https://tavrune.example/bug-report", "https://tavrune.example/store",
-                                           "https://video.example/@fendra", "https://video.example/@dabrosk"};
+    const Settings& links = g.services->settings();
+    const std::vector<std::string> want = {links.linkBugReport, links.linkStorePage, links.linkStudioChannel,
+                                           links.linkCreditChannel};
     EXPECT_EQ(g.t.backend.openedUrls(), want);
     EXPECT_EQ(g.screen(), "UI_Options");
     EXPECT_FALSE(g.saved());
 }
 
-TEST(MenuLinks, OnlyPlainWebAddressesReachTheBrowser) {
+TEST(LinkOpener, OnlyPlainWebAddressesReachTheBrowser) {
     const struct { const char* url; bool ok; } cases[] = {
         {"https://tavrune.example/x", true}, {"http://tavrune.example/x?a=1&b=2", true},
         {"javascript:alert(1)", false},      {"file:///etc/passwd", false},
@@ -63,7 +64,7 @@ TEST(MenuLinks, OnlyPlainWebAddressesReachTheBrowser) {
         {"ftp://tavrune.example", false},    {"", false},
         {"https://a\"b", false},             {" https://a", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(MenuLinks::acceptable(c.url), c.ok) << c.url;
+    for (const auto& c : cases) EXPECT_EQ(isOpenableLink(c.url), c.ok) << c.url;
 }
 
 struct Options {

@@ -1,13 +1,17 @@
 #pragma once
-// A run on the real Scene_N, on a fresh headless engine with the game's types and a reset
-// registry; the save module writes to the engine's temporary data directory. An empty scene
-// name loads none.
+// A run on the real Scene_N, on a fresh headless engine with the game's types, a reset
+// registry and the local outside services (signed in), as main sets them up; the save module
+// writes to the engine's temporary data directory. An empty scene name loads none.
+#include <memory>
 #include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
+#include "game/services/LocalGameServices.h"
+#include "game/services/Services.h"
+#include "game/services/Settings.h"
 #include "game/player/S_Player.h"
 #include "game/state/S_Instance.h"
 #include "game/state/SaveSystem.h"
@@ -18,6 +22,11 @@ namespace test {
 struct Run {
     explicit Run(const std::string& scene = "Scene_N") : t(gameData()) {
         S_Instance::Reset();
+        services = std::make_unique<Services>(t.engine, Settings::load(gameData(), t.engine.config().dataDir, t.engine.log()));
+        GameServicesClient& games = services->gameServices();
+        games.initialize({});
+        games.activate();
+        games.authenticate(SignInInteractivity::CanPromptOnce, {});
         registerGameTypes(t.engine);
         resolveStartingSkin(t.engine);
         if (!scene.empty()) loaded = t.engine.loadSceneNow(scene);
@@ -25,6 +34,14 @@ struct Run {
     ~Run() { SaveSystem::Bind("", nullptr); }
 
     void frames(int n) { t.run(n); }
+    // Frames, each after the score store's worker has finished, so its answers arrive in the
+    // frames that follow as surely as on a fast machine.
+    void settledFrames(int n) {
+        for (int i = 0; i < n; ++i) {
+            services->localGameServices().waitForStore();
+            t.run(1);
+        }
+    }
     eng::GameObject* find(const std::string& name) const { return t.engine.find(name); }
     // Clicks the button on the object called `name`, as a scripted click does.
     bool click(const std::string& name) { return t.engine.ui().click(name); }
@@ -48,6 +65,7 @@ struct Run {
     int reviveScreens() const { return count("UI_Revive") + count("UI_Revive_NoAd") + count("UI_Revive_promod"); }
 
     TestEngine t;
+    std::unique_ptr<Services> services;  // made after the engine, gone before it
     std::string loaded;
 };
 

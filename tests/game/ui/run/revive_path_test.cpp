@@ -121,3 +121,37 @@ TEST(RevivePath, TheBackKeyPausesAndResumesARun) {
 }
 
 } // namespace
+
+namespace {
+
+// The video path, as a player takes it: the revive screen initialises the ad service when it
+// opens (0.5 s); a press then loads (0.5 s) and shows the five-second video.
+constexpr int kVideoPress = kDead + 20;
+constexpr int kVideoOver = kVideoPress + 15 + 150 + 10;
+
+TEST(RevivePath, DieWatchTheVideoReviveDieAgainAndTheOfferHasNoVideo) {
+    test::TempDir dir;
+    Played p = play(dir, 0, at(1, "click PlayButton") + at(kVideoPress, "click AdButton"), kVideoOver + kDead);
+    ASSERT_EQ(p.outcome.exitCode, 0) << p.outcome.err;
+    EXPECT_EQ(p.state["scene"], "Scene_N");
+    EXPECT_EQ(p.state["adWatched"], true);
+    EXPECT_EQ(p.state["PlayerSpeed"], 0.0) << "died again";
+    EXPECT_EQ(p.state["objects"]["UI_Revive_NoAd"], 1);
+    EXPECT_EQ(p.state["objects"].count("UI_Revive"), 0u);
+    EXPECT_EQ(p.state["objects"].count("UI_RewardedVideo"), 0u);
+    EXPECT_EQ(p.state["numParties"], 1) << "a revive is the same run";
+}
+
+TEST(RevivePath, ASkippedVideoEndsTheRun) {
+    test::TempDir dir;
+    const std::string script =
+        at(1, "click PlayButton") + at(kVideoPress, "click AdButton") + at(kVideoPress + 40, "click VideoSkipButton");
+    Played p = play(dir, 0, script, kVideoPress + 60);
+    ASSERT_EQ(p.outcome.exitCode, 0) << p.outcome.err;
+    EXPECT_EQ(p.state["scene"], "Menu");
+    EXPECT_EQ(p.state["adWatched"], false);
+    EXPECT_GT(p.state["bestScore"].get<int>(), 0);
+    EXPECT_EQ(p.state["objects"].count("UI_RewardedVideo"), 0u);
+}
+
+} // namespace

@@ -6,16 +6,18 @@
 #include <filesystem>
 
 #include "engine/core/Time.h"
+#include "game/services/ScoreStore.h"
 #include "game/state/SaveSystem.h"
 #include "game/ui/run/S_UI_Revive.h"
 #include "tests/game/ui/run/RunTestSupport.h"
 
 namespace {
 
-// A run on Scene_N that has just died: the revive screen is open and started.
+// A run on Scene_N that has just died: the revive screen is open and started, and the
+// game services have signed in (0.3 s).
 struct Dead : test::Run {
     Dead() {
-        frames(5);
+        frames(12);
         die();
         frames(1);
     }
@@ -122,9 +124,16 @@ TEST(S_UI_Revive, SkipEndsTheRunSavesAndGoesToTheMenu) {
         EXPECT_EQ(S_Instance::totalCoins, 77);
         EXPECT_EQ(S_Instance::Coins, 5);
         EXPECT_EQ(S_Instance::Score, c.score);
-        EXPECT_EQ(run.t.engine.log().count("score " + std::to_string(c.score) + " for the " +
-                                           (c.promod ? "pro-mode" : "normal-mode") + " leaderboard"),
-                  1);
+        // The score reaches the board of the mode the run was in, and that one only.
+        run.settledFrames(3);
+        const Settings& settings = run.services->settings();
+        for (bool pro : {false, true}) {
+            ScoreStore store(run.services->localGameServices().databasePath());
+            ScoreStore::Board board;
+            ASSERT_TRUE(store.read(pro ? settings.leaderboardPro : settings.leaderboardNormal, "", board).ok());
+            ASSERT_EQ(board.top.size(), pro == c.promod ? 1u : 0u) << (pro ? "pro board" : "normal board");
+            if (pro == c.promod) EXPECT_EQ(board.top[0].score, c.score);
+        }
 
         std::optional<PlayerData> saved = SaveSystem::LoadPlayer();
         ASSERT_TRUE(saved);
@@ -196,7 +205,7 @@ TEST(S_UI_Revive, ADoubleTapPaysForOneRevive) {
 
 TEST(S_UI_Revive, ACompletedVideoRevivesAndTheNextDeathOffersNoVideo) {
     Dead run;
-    run.screen("UI_Revive")->OnShowCompleted(ShowCompletion::Completed);
+    run.screen("UI_Revive")->OnShowCompleted(AdShowCompletionState::Completed);
     EXPECT_TRUE(S_Instance::adWatched);
     EXPECT_EQ(S_Instance::coinPrice, 50);
     run.frames(2);
@@ -211,7 +220,7 @@ TEST(S_UI_Revive, ACompletedVideoRevivesAndTheNextDeathOffersNoVideo) {
 }
 
 TEST(S_UI_Revive, ASkippedOrUndeterminedVideoEndsTheRun) {
-    for (ShowCompletion state : {ShowCompletion::Skipped, ShowCompletion::Unknown}) {
+    for (AdShowCompletionState state : {AdShowCompletionState::Skipped, AdShowCompletionState::Unknown}) {
         Dead run;
         S_Instance::numParties = 1;
         const int score = S_Instance::Score;
@@ -228,7 +237,7 @@ TEST(S_UI_Revive, ASkippedOrUndeterminedVideoEndsTheRun) {
 
 TEST(S_UI_Revive, AnyOtherCompletionStateDoesNothing) {
     Dead run;
-    run.screen("UI_Revive")->OnShowCompleted(static_cast<ShowCompletion>(7));
+    run.screen("UI_Revive")->OnShowCompleted(static_cast<AdShowCompletionState>(7));
     run.frames(1);
     EXPECT_EQ(run.reviveScreens(), 1);
     EXPECT_FALSE(S_Instance::adWatched);
@@ -237,10 +246,19 @@ TEST(S_UI_Revive, AnyOtherCompletionStateDoesNothing) {
 
 TEST(S_UI_Revive, TheVideoButtonLeavesTheScreenOpenUntilAVideoAnswers) {
     Dead run;
+    // The screen initialised the ad service when it opened; a press before that has finished
+    // only asks again, and the screen stays as it is.
     ASSERT_TRUE(run.click("AdButton"));
     run.frames(2);
     EXPECT_EQ(run.count("UI_Revive"), 1);
-    EXPECT_EQ(run.t.engine.log().count("UI_Revive: no rewarded video to show for \"Rewarded_Android\""), 1);
+    EXPECT_EQ(run.count("UI_RewardedVideo"), 0);
+    // Once initialised, a press loads and shows the video over the open screen.
+    run.frames(20);
+    ASSERT_TRUE(run.click("AdButton"));
+    run.frames(20);
+    EXPECT_EQ(run.count("UI_Revive"), 1);
+    EXPECT_EQ(run.count("UI_RewardedVideo"), 1);
+    EXPECT_EQ(run.t.engine.time().timeScale(), 0.0f);
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 namespace {
 
 using test::MenuGame;
-using Done = ShowCompletion;
+using Done = AdShowCompletionState;
 
 struct CoinShop {
     MenuGame g{{}, {"MoreButton", "ShopButton"}};
@@ -27,7 +27,7 @@ TEST(S_UI_Shop, OnlyACompletedVideoPaysAndSavesAtOnce) {
         SCOPED_TRACE(c.coins);
         CoinShop s;
         ASSERT_NE(s.shop, nullptr);
-        for (Done d : c.shows) s.shop->RewardForShow(d);
+        for (Done d : c.shows) s.shop->OnShowCompleted(d);
         EXPECT_EQ(S_Instance::totalCoins, c.coins);
         EXPECT_EQ(s.g.saved(), c.saved);
         if (c.saved) {
