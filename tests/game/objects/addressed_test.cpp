@@ -1,0 +1,106 @@
+// Which mode controllers each object reaches, mode by mode: bumpers launch with the normal,
+// gravity, thrust and flip controllers' mega jump and never for snake (though they are spent);
+// downers and the barrel detector write the normal, gravity and thrust controllers only; a
+// switch cube closing on the character kills it in every mode.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "game/player/S_Player_Flip.h"
+#include "game/player/S_Player_Gravity.h"
+#include "game/player/S_Player_Snake.h"
+#include "game/player/S_Player_Thrust.h"
+#include "tests/game/objects/ObjectsFixture.h"
+
+namespace {
+
+using objtest::Field;
+
+struct Mode {
+    const char* name;
+    std::function<PlayerController*(eng::GameObject&)> controller;
+    bool launched, zoneFlags;
+};
+
+template <class T>
+std::function<PlayerController*(eng::GameObject&)> on() {
+    return [](eng::GameObject& o) -> PlayerController* { return o.getComponent<T>(); };
+}
+
+const Mode kModes[] = {
+    {"normal", on<S_Player>(), true, true},        {"gravity", on<S_Player_Gravity>(), true, true},
+    {"thrust", on<S_Player_Thrust>(), true, true}, {"flip", on<S_Player_Flip>(), true, false},
+    {"snake", on<S_Player_Snake>(), false, false},
+};
+
+// The course with this mode's controller in charge, before the first frame.
+void putInCharge(Field& f, const Mode& mode) {
+    for (const Mode& m : kModes) m.controller(*f.player)->isEnabled = false;
+    mode.controller(*f.player)->isEnabled = true;
+}
+
+TEST(ObjectsByMode, BumpersLaunchInEveryModeButSnake) {
+    for (const Mode& mode : kModes) {
+        SCOPED_TRACE(mode.name);
+        Field f;
+        ASSERT_FIELD(f);
+        putInCharge(f, mode);
+        eng::GameObject* bumper = f.place("Bumper", 3, 0);
+        f.frames(1);
+        float fastest = 0;
+        for (int i = 0; i < 40 && f.count("Bumper") && !f.died(); ++i) {
+            f.holdAt(1.5f + 0.1f * i, 0.5f);  // carried through at the same pace in every mode
+            f.frames(1);
+            fastest = std::max(fastest, std::fabs(f.rb->velocity().y));
+            if (f.spriteOf(bumper) == f.sprite("Textures/Objects/BumperSpent")) break;
+        }
+        f.frames(1);
+        fastest = std::max(fastest, std::fabs(f.rb->velocity().y));
+        EXPECT_EQ(f.spriteOf(bumper), f.sprite("Textures/Objects/BumperSpent"));
+        if (mode.launched)
+            EXPECT_GT(fastest, 15) << "a mega jump of 1.5";
+        else
+            EXPECT_LT(fastest, 5) << "only gravity moved it";
+    }
+}
+
+TEST(ObjectsByMode, DownersAndTheBarrelDetectorWriteNormalGravityAndThrustOnly) {
+    Field f;
+    ASSERT_FIELD(f);
+    f.place("Room_Downer", 20, 4.5f);
+    f.place("Baril", 21, 4);
+    f.frames(1);
+    for (const Mode& m : kModes) m.controller(*f.player)->CollisionOther = {};
+    S_Instance::PlayerSpeed = 0;
+    f.holdAt(20, 4.5f);
+    f.frames(1);
+    for (const Mode& m : kModes) {
+        SCOPED_TRACE(m.name);
+        PlayerController* c = m.controller(*f.player);
+        EXPECT_EQ(c->Platform_fall, m.zoneFlags);
+        EXPECT_EQ(c->IsNearBaril, m.zoneFlags);
+        EXPECT_EQ(c->CollisionOther.get() != nullptr, m.zoneFlags);
+    }
+}
+
+TEST(ObjectsByMode, ACubeClosingOnTheCharacterKillsInEveryMode) {
+    for (const Mode& mode : kModes) {
+        SCOPED_TRACE(mode.name);
+        Field f;
+        ASSERT_FIELD(f);
+        putInCharge(f, mode);
+        f.place("YellowCube_Off", 5, 0);
+        f.frames(1);
+        S_Instance::PlayerSpeed = 0;
+        f.holdAt(5, 0.5f);
+        f.frames(2);
+        ASSERT_FALSE(f.died());
+        f.finger(true);
+        f.frames(1);
+        EXPECT_TRUE(f.died());
+        EXPECT_EQ(f.count("UI_Revive"), 1);
+    }
+}
+
+} // namespace
