@@ -28,6 +28,9 @@ constexpr double kHolds[] = {0, 0.15, 0.3, 0.6, 1.2};
 constexpr int kMaxPresses = 8;
 constexpr int kBudget = 6000;  // scripts per room and scale
 constexpr int kWindowReach = 40;
+// Less than this many units forward in this many game seconds is a stalled run.
+constexpr float kHeadway = 0.05f;
+constexpr double kStallSeconds = 0.5;
 
 int framesFor(double gameSeconds, float scale) {
     return std::max(1, int(std::lround(gameSeconds / (kFrameSeconds * scale))));
@@ -78,6 +81,12 @@ ProofOutcome playRoom(const std::string& dataRoot, const std::string& assetRoot,
     // Twice the frames a straight run takes, and a second more: enough for any fair room.
     const int limit = framesFor(2 * goal / 10.0 + 1, scale);
     size_t next = 0;
+    // A runner held against a face it did not die on (lifted into a ledge's corner by a vent or
+    // a launch) would wait out the limit; the search looks back from where a run ended, so
+    // such a run ends, failed, where it stopped making headway.
+    const int stallFrames = framesFor(kStallSeconds, scale);
+    float headway = player->position().x;
+    int headwayFrame = 0;
     for (int frame = 0; frame < limit; ++frame) {
         bool down = next < presses.size() && frame >= presses[next].down;
         backend.setFinger(down);
@@ -89,6 +98,13 @@ ProofOutcome playRoom(const std::string& dataRoot, const std::string& assetRoot,
         // Past the joint, or stopped by a portal (a death would have frozen time).
         if (outcome.x >= goal || S_Instance::PlayerSpeed == 0) {
             outcome.cleared = true;
+            return outcome;
+        }
+        if (outcome.x > headway + kHeadway) {
+            headway = outcome.x;
+            headwayFrame = frame;
+        } else if (frame - headwayFrame >= stallFrames) {
+            outcome.frames = headwayFrame + 1;
             return outcome;
         }
     }
