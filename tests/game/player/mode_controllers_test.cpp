@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 
 #include "engine/ui/Text.h"
@@ -48,6 +49,28 @@ TEST(Modes, EachSceneHandsTheCharacterToItsOwnControllerAndTheOthersDoNothing) {
         EXPECT_EQ(S_Instance::Score - score0, 90);
         EXPECT_FALSE(r.died());
     }
+}
+
+TEST(Modes, TheCharacterWearsTheSelectedSkinsSpritesOfTheModeInForce) {
+    std::set<const eng::Sprite*> worn;
+    for (char mode : {'N', 'G', 'T', 'F', 'S'}) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode);
+        ModeRun basic(mode);
+        ASSERT_MODE_LOADED(basic);
+        basic.stand();
+        const eng::Sprite* basicFloor = basic.shown();
+        ModeRun r(mode, {}, true);
+        ASSERT_MODE_LOADED(r);
+        r.stand();
+        EXPECT_EQ(r.shown(), floorSprite(mode));
+        EXPECT_NE(r.shown(), basicFloor) << "skin 3, not the basic skin";
+        worn.insert(r.shown());
+        // The air sprite of the same skin and mode, by a mega jump.
+        r.active->MegaJump(1);
+        EXPECT_EQ(r.shown(), airSprite(mode));
+        worn.insert(r.shown());
+    }
+    EXPECT_EQ(worn.size(), 10u) << "a sprite of its own for each mode, on the floor and in the air";
 }
 
 TEST(Modes, WithEveryControllerDisabledOnlyTheStartUpSetUpRuns) {
