@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 
 #include "engine/render/Animator.h"
@@ -112,6 +113,32 @@ TEST(FiveModes, EveryScenesRoomsHoldPortalsIntoEveryOtherMode) {
         for (char m : others) EXPECT_NE(targets.find(m), std::string::npos) << "no portal into mode " << m;
         EXPECT_GE(ownRooms, 8);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The mode in force shows at a glance: each scene has a backdrop of its own behind the course.
+TEST(FiveModes, EachSceneShowsABackdropOfItsOwn) {
+    std::set<const eng::Sprite*> backdrops;
+    for (char mode : std::string("NGTFS")) {
+        SCOPED_TRACE(testing::Message() << "Scene_" << mode);
+        S_Instance::Reset();
+        test::TestEngine t(test::gameData());
+        registerGameTypes(t.engine);
+        resolveStartingSkin(t.engine);
+        ASSERT_EQ(t.engine.loadSceneNow(std::string("Scene_") + mode), "");
+        eng::GameObject* camera = t.engine.find("MainCamera");
+        ASSERT_NE(camera, nullptr);
+        eng::GameObject* backdrop = camera->findChild("Background");
+        ASSERT_NE(backdrop, nullptr);
+        auto* renderer = backdrop->getComponent<eng::SpriteRenderer>();
+        ASSERT_NE(renderer, nullptr);
+        ASSERT_NE(renderer->sprite(), nullptr);
+        backdrops.insert(renderer->sprite());
+    }
+    EXPECT_EQ(backdrops.size(), 5u);
 }
 
 } // namespace
