@@ -41,6 +41,7 @@ TEST(Modes, EachSceneHandsTheCharacterToItsOwnControllerAndTheOthersDoNothing) {
         EXPECT_EQ(r.scaleY(), 20.0f);
         EXPECT_EQ(r.shown(), floorSprite(c.mode));
         EXPECT_NE(r.shown(), nullptr);
+        EXPECT_EQ(r.player->findChild("Hat"), nullptr) << "the hat choice took the hat off: no pro mode, no rank";
         // It runs at PlayerSpeed 10 and scores 3 points a frame at 1/30 s.
         const float x0 = r.x();
         const int score0 = S_Instance::Score;
@@ -49,6 +50,41 @@ TEST(Modes, EachSceneHandsTheCharacterToItsOwnControllerAndTheOthersDoNothing) {
         EXPECT_EQ(S_Instance::Score - score0, 90);
         EXPECT_FALSE(r.died());
     }
+}
+
+struct HatCase {
+    bool promod;
+    int bestScore, bestScorePro;
+    const char* hat;  // nullptr: no hat
+};
+
+const HatCase kHatCases[] = {
+    {false, 0, 0, nullptr},
+    {false, 100000, 0, "Textures/Hats/Hat2"},
+    {true, 100000, 0, "Textures/Hats/Hat1"},
+    {true, 0, 100000, "Textures/Hats/Hat2"},
+};
+
+TEST(Modes, TheHatChoiceIsTheSameInEveryMode) {
+    for (char mode : {'G', 'T', 'F', 'S'})
+        for (const HatCase& c : kHatCases) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << ", pro " << c.promod << ", best " << c.bestScore
+                                            << " / " << c.bestScorePro);
+            ModeRun r(mode);
+            ASSERT_MODE_LOADED(r);
+            S_Instance::promod = c.promod;
+            S_Instance::bestScore = c.bestScore;
+            S_Instance::bestScorePro = c.bestScorePro;
+            r.frames(1);
+            eng::GameObject* hat = r.player->findChild("Hat");
+            if (!c.hat) {
+                EXPECT_EQ(hat, nullptr);
+                continue;
+            }
+            ASSERT_NE(hat, nullptr);
+            EXPECT_EQ(hat->getComponent<eng::SpriteRenderer>()->sprite(),
+                      r.t.engine.resources().sprite(c.hat));
+        }
 }
 
 TEST(Modes, TheCharacterWearsTheSelectedSkinsSpritesOfTheModeInForce) {
