@@ -47,6 +47,18 @@ inline const eng::Sprite* airSprite(char mode) {
     return sprites[indexOf(mode)];
 }
 
+// A game scene as a run opens it: the registry reset, the game's types, the starting skin.
+struct SceneRun {
+    explicit SceneRun(const std::string& scene) : t(test::gameData()) {
+        S_Instance::Reset();
+        registerGameTypes(t.engine);
+        resolveStartingSkin(t.engine);
+        loaded = t.engine.loadSceneNow(scene);
+    }
+    test::TestEngine t;
+    std::string loaded;
+};
+
 struct ModeRun {
     // `room`: a room template placed at the chain position; by default the mode's flat room.
     // `skin3`: skin 3 bought and selected instead of the basic one, resolved before the scene
