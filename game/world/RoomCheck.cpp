@@ -85,6 +85,11 @@ private:
                                   room_.cellTop(top) - room_.cell.y >= kJointTop + kHeadroom - kTolerance))
                 ++top;
             const double height = room_.cellTop(top);
+            if (top < rows - 1 && height - room_.cell.y > kJointTop + kTolerance) {
+                report(room_.placeOf(top, c), std::string("the ") + what + " must leave " + number(kHeadroom) +
+                                                  " units open above its floor (local y 2.5 to 4.5)");
+                return;
+            }
             if (top >= rows - 1 || !tileAt(top, c).solidGround || std::fabs(height - kJointTop) > kTolerance) {
                 report(room_.placeOf(std::min(top, rows - 1), c),
                        std::string("the ") + what + " must be " + number(kFlatRun) +

@@ -47,10 +47,28 @@ inline const eng::Sprite* airSprite(char mode) {
     return sprites[indexOf(mode)];
 }
 
+// A game scene as a run opens it: the registry reset, the game's types, the starting skin.
+struct SceneRun {
+    explicit SceneRun(const std::string& scene) : t(test::gameData()) {
+        S_Instance::Reset();
+        registerGameTypes(t.engine);
+        resolveStartingSkin(t.engine);
+        loaded = t.engine.loadSceneNow(scene);
+    }
+    test::TestEngine t;
+    std::string loaded;
+};
+
 struct ModeRun {
     // `room`: a room template placed at the chain position; by default the mode's flat room.
-    explicit ModeRun(char mode, std::string room = {}) : mode(mode), t(test::gameData()) {
+    // `skin3`: skin 3 bought and selected instead of the basic one, resolved before the scene
+    // loads as the menu does.
+    explicit ModeRun(char mode, std::string room = {}, bool skin3 = false) : mode(mode), t(test::gameData()) {
         S_Instance::Reset();
+        if (skin3) {
+            S_Instance::unlockedSkin3 = true;
+            S_Instance::selectedSkinID = 3;
+        }
         registerGameTypes(t.engine);
         resolveStartingSkin(t.engine);
         loaded = t.engine.loadSceneNow(std::string("RoomProof_") + mode);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 
 #include "engine/ui/Text.h"
@@ -40,6 +41,7 @@ TEST(Modes, EachSceneHandsTheCharacterToItsOwnControllerAndTheOthersDoNothing) {
         EXPECT_EQ(r.scaleY(), 20.0f);
         EXPECT_EQ(r.shown(), floorSprite(c.mode));
         EXPECT_NE(r.shown(), nullptr);
+        EXPECT_EQ(r.player->findChild("Hat"), nullptr) << "the hat choice took the hat off: no pro mode, no rank";
         // It runs at PlayerSpeed 10 and scores 3 points a frame at 1/30 s.
         const float x0 = r.x();
         const int score0 = S_Instance::Score;
@@ -48,6 +50,63 @@ TEST(Modes, EachSceneHandsTheCharacterToItsOwnControllerAndTheOthersDoNothing) {
         EXPECT_EQ(S_Instance::Score - score0, 90);
         EXPECT_FALSE(r.died());
     }
+}
+
+struct HatCase {
+    bool promod;
+    int bestScore, bestScorePro;
+    const char* hat;  // nullptr: no hat
+};
+
+const HatCase kHatCases[] = {
+    {false, 0, 0, nullptr},
+    {false, 100000, 0, "Textures/Hats/Hat2"},
+    {true, 100000, 0, "Textures/Hats/Hat1"},
+    {true, 0, 100000, "Textures/Hats/Hat2"},
+};
+
+TEST(Modes, TheHatChoiceIsTheSameInEveryMode) {
+    for (char mode : {'G', 'T', 'F', 'S'})
+        for (const HatCase& c : kHatCases) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << ", pro " << c.promod << ", best " << c.bestScore
+                                            << " / " << c.bestScorePro);
+            ModeRun r(mode);
+            ASSERT_MODE_LOADED(r);
+            S_Instance::promod = c.promod;
+            S_Instance::bestScore = c.bestScore;
+            S_Instance::bestScorePro = c.bestScorePro;
+            r.frames(1);
+            eng::GameObject* hat = r.player->findChild("Hat");
+            if (!c.hat) {
+                EXPECT_EQ(hat, nullptr);
+                continue;
+            }
+            ASSERT_NE(hat, nullptr);
+            EXPECT_EQ(hat->getComponent<eng::SpriteRenderer>()->sprite(),
+                      r.t.engine.resources().sprite(c.hat));
+        }
+}
+
+TEST(Modes, TheCharacterWearsTheSelectedSkinsSpritesOfTheModeInForce) {
+    std::set<const eng::Sprite*> worn;
+    for (char mode : {'N', 'G', 'T', 'F', 'S'}) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode);
+        ModeRun basic(mode);
+        ASSERT_MODE_LOADED(basic);
+        basic.stand();
+        const eng::Sprite* basicFloor = basic.shown();
+        ModeRun r(mode, {}, true);
+        ASSERT_MODE_LOADED(r);
+        r.stand();
+        EXPECT_EQ(r.shown(), floorSprite(mode));
+        EXPECT_NE(r.shown(), basicFloor) << "skin 3, not the basic skin";
+        worn.insert(r.shown());
+        // The air sprite of the same skin and mode, by a mega jump.
+        r.active->MegaJump(1);
+        EXPECT_EQ(r.shown(), airSprite(mode));
+        worn.insert(r.shown());
+    }
+    EXPECT_EQ(worn.size(), 10u) << "a sprite of its own for each mode, on the floor and in the air";
 }
 
 TEST(Modes, WithEveryControllerDisabledOnlyTheStartUpSetUpRuns) {
