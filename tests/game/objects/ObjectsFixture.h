@@ -1,6 +1,7 @@
 #pragma once
 // The practice course Course_N on a fresh headless engine, with level objects placed on its
 // flat stretch (ground top at y 0, from x -12 to 29) by their templates. Nothing has run yet.
+#include <initializer_list>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -47,6 +48,20 @@ struct Field {
         t.engine.time().setTimeScale(1);
     }
     void frames(int n) { t.run(n); }
+    // Places passable switch cubes at these x on the floor and, once they have started, holds
+    // the stopped character still at `at` inside them and presses once. Returns whether it was
+    // still alive just before the press.
+    bool pressInsidePassableCubes(std::initializer_list<float> cubes, float at) {
+        for (float x : cubes) place("YellowCube_Off", x, 0);
+        frames(1);
+        S_Instance::PlayerSpeed = 0;
+        holdAt(at, 0.5f);
+        frames(2);
+        bool alive = !died();
+        finger(true);
+        frames(1);
+        return alive;
+    }
     void finger(bool down) { t.backend.setFinger(down); }
     bool died() { return t.engine.time().timeScale() == 0; }
     float x() const { return player->position().x; }

@@ -90,14 +90,7 @@ TEST(ObjectsByMode, ACubeClosingOnTheCharacterKillsInEveryMode) {
         Field f;
         ASSERT_FIELD(f);
         putInCharge(f, mode);
-        f.place("YellowCube_Off", 5, 0);
-        f.frames(1);
-        S_Instance::PlayerSpeed = 0;
-        f.holdAt(5, 0.5f);
-        f.frames(2);
-        ASSERT_FALSE(f.died());
-        f.finger(true);
-        f.frames(1);
+        ASSERT_TRUE(f.pressInsidePassableCubes({5}, 5));
         EXPECT_TRUE(f.died());
         EXPECT_EQ(f.count("UI_Revive"), 1);
     }

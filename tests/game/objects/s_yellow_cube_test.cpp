@@ -1,7 +1,7 @@
 // Switch cubes: each new press toggles every cube once from its own state (holding counts
 // once); the editor sprite gives the starting state; a cube turning solid around the character
-// kills it, whichever controller is in charge, with one revive screen however many cubes close
-// on it; turning passable around it does nothing.
+// kills it, with one revive screen however many cubes close on it; turning passable around
+// it does nothing.
 #include <gtest/gtest.h>
 
 #include "game/objects/S_YellowCube.h"
@@ -48,33 +48,13 @@ TEST(S_YellowCube, EachNewPressTogglesEveryCubeOnceFromItsOwnState) {
     }
 }
 
-TEST(S_YellowCube, TurningSolidAroundTheCharacterKillsWhicheverControllerIsInCharge) {
-    struct Case {
-        const char* name;
-        bool normalEnabled;
-        int cubesAround;
-    } cases[] = {
-        {"the normal runner in charge", true, 1},
-        {"another mode in charge", false, 1},
-        {"two cubes closing at once", true, 2},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Field f;
-        ASSERT_FIELD(f);
-        f.place("YellowCube_Off", 5, 0);
-        if (c.cubesAround == 2) f.place("YellowCube_Off", 5.65f, 0);
-        f.frames(1);
-        S_Instance::PlayerSpeed = 0;
-        f.controller->isEnabled = c.normalEnabled;
-        f.holdAt(5.3f, 0.5f);
-        f.frames(2);
-        ASSERT_FALSE(f.died());
-        f.finger(true);
-        f.frames(1);
-        EXPECT_TRUE(f.died());
-        EXPECT_EQ(f.count("UI_Revive"), 1);
-    }
+// Every mode is tried in addressed_test.cpp; here the gate of two cubes closing at once.
+TEST(S_YellowCube, TwoCubesClosingOnTheCharacterOpenOneReviveScreen) {
+    Field f;
+    ASSERT_FIELD(f);
+    ASSERT_TRUE(f.pressInsidePassableCubes({5, 5.65f}, 5.3f));
+    EXPECT_TRUE(f.died());
+    EXPECT_EQ(f.count("UI_Revive"), 1);
 }
 
 TEST(S_YellowCube, TurningPassableAroundTheCharacterDoesNothing) {
