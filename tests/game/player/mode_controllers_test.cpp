@@ -133,7 +133,7 @@ TEST(Modes, WithEveryControllerDisabledOnlyTheStartUpSetUpRuns) {
 }
 
 // What one frame's touch does, and then one frame's release, standing or in the air.
-enum class Shown { Floor, Air, Unchecked };
+enum class Shown { Floor, Air };
 
 struct TouchCase {
     char mode;
@@ -144,16 +144,14 @@ struct TouchCase {
     Shown released;
 };
 
-// A gravity flip off the floor shows the air sprite, but the physics then reports the floor's
-// contact beginning once more as the character lifts off (an end, a begin and an end within
-// the frame), and that begin shows the floor sprite again; the flip's own sprite is checked
-// in the air below, where no contact follows.
+// A gravity flip off the floor mirrors the character (scale -20), which keeps its fixtures, so
+// the floor's contact just ends as it lifts off and the air sprite stays.
 const TouchCase kTouchCases[] = {
     // normal: a jump on the ground; in the air, sinking, the glider opens (gravity 0.5)
     {'N', false, 9, 20, Shown::Air, 9, Shown::Air},
     {'N', true, 0.5f, 20, Shown::Floor, 9, Shown::Floor},
     // gravity: a flip on a surface (upside down, pulled up); nothing in the air
-    {'G', false, -15, -20, Shown::Unchecked, -15, Shown::Unchecked},
+    {'G', false, -15, -20, Shown::Air, -15, Shown::Air},
     {'G', true, 15, 20, Shown::Floor, 15, Shown::Floor},
     // thrust: pulled up while held, down once released, wherever it is
     {'T', false, -9, 20, Shown::Air, 9, Shown::Air},
@@ -167,7 +165,6 @@ const TouchCase kTouchCases[] = {
 };
 
 void expectShown(const ModeRun& r, Shown want) {
-    if (want == Shown::Unchecked) return;
     EXPECT_EQ(r.shown(), want == Shown::Air ? airSprite(r.mode) : floorSprite(r.mode));
 }
 
