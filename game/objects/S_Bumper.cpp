@@ -1,8 +1,11 @@
 #include "game/objects/S_Bumper.h"
 
+#include <vector>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/data/Fields.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/objects/Addressed.h"
 
@@ -24,4 +27,7 @@ void S_Bumper::onTriggerEnter(const eng::Contact& contact) {
         addressed::launch(*player, [](auto& controller) { controller.MegaJump(1.5f); });
     if (auto* sr = gameObject().getComponent<eng::SpriteRenderer>()) sr->setSprite(UpperSprite);
     if (auto* sound = gameObject().getComponent<eng::AudioSource>()) sound->play();
+    std::vector<eng::ParticleSystem*> puffs;
+    gameObject().getComponentsInChildren(puffs);
+    for (eng::ParticleSystem* puff : puffs) puff->play();
 }

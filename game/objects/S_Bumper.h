@@ -3,7 +3,8 @@
 // normal, gravity, thrust and flip controllers are asked for a mega jump of 1.5 (the enabled one
 // launches; snake mode has none, so a bumper does nothing for it) and the bumper shows
 // UpperSprite. That sprite is also its state: a bumper showing UpperSprite is spent, including
-// one that starts with it. A spent bumper plays its own audio source, if any, on firing.
+// one that starts with it. On firing it also plays its own audio source and the particle
+// systems on it and its children, if any (the launch's sound and puff).
 #include "engine/core/Component.h"
 #include "engine/data/Resources.h"
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/objects/S_Bumper.h"
 #include "tests/game/objects/ObjectsFixture.h"
 
@@ -68,6 +69,8 @@ TEST(S_Bumper, FiresOncePerLifetime) {
         int boings = 0;
         for (const auto& s : f.t.backend.playedSounds()) boings += s.clip == "Audio/Bumper";
         EXPECT_EQ(boings, c.startsSpent ? 0 : 1);
+        auto* puff = bumper->findChild("Puff")->getComponent<eng::ParticleSystem>();
+        EXPECT_EQ(puff->particleCount() > 0, !c.startsSpent) << "the launch's puff";
     }
 }
 
