@@ -106,13 +106,18 @@ struct Detector : Field {
         holdAt(5, 4);
         frames(1);
     }
+    // A barrel a unit ahead, in reach, once the detector has seen it.
+    eng::GameObject* barrelInReach() {
+        eng::GameObject* b = barrelAt(6, 3.6f);
+        step();
+        return b;
+    }
 };
 
 TEST(S_NearDetector, TheLastBarrelInIsNamedAndTheFirstOutClearsTheFlag) {
     Detector f;
     ASSERT_FIELD(f);
-    eng::GameObject* first = f.barrelAt(6, 3.6f);
-    f.step();
+    eng::GameObject* first = f.barrelInReach();
     EXPECT_TRUE(f.controller->IsNearBaril);
     EXPECT_EQ(f.controller->CollisionOther.get(), first);
     // Lower than the first: barrels side by side at one height would join one fixture.
@@ -128,8 +133,7 @@ TEST(S_NearDetector, TheLastBarrelInIsNamedAndTheFirstOutClearsTheFlag) {
 TEST(S_NearDetector, AnExplodedBarrelsEndOfOverlapClearsTheFlag) {
     Detector f;
     ASSERT_FIELD(f);
-    eng::GameObject* barrel = f.barrelAt(6, 3.6f);
-    f.step();
+    eng::GameObject* barrel = f.barrelInReach();
     ASSERT_TRUE(f.controller->IsNearBaril);
     barrel->getComponent<S_BarilExplosion>()->Explode();
     f.step();
