@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/objects/S_Bumper.h"
 #include "tests/game/objects/ObjectsFixture.h"
@@ -98,6 +99,25 @@ TEST(S_Bumper, FindsTheCharacterByName) {
     b->Player_ref = bumper->ref();
     f.frames(1);
     EXPECT_EQ(b->Player_ref.get(), f.player);
+}
+
+} // namespace
+
+namespace {
+
+TEST(S_Bumper, AColliderWithoutPlayerPawnLeavesItArmed) {
+    objtest::Field f;
+    ASSERT_FIELD(f);
+    eng::GameObject* bumper = f.place("Bumper", 20, 3);
+    eng::GameObject* probe = f.t.engine.createObject("Probe");
+    probe->setTag("Ground");
+    probe->setPosition({20, 5, 0});
+    probe->addComponent<eng::Rigidbody2D>();
+    probe->addComponent<eng::BoxCollider2D>();
+    f.frames(30);  // falls through the bumper onto the course
+    EXPECT_LT(probe->position().y, 2);
+    EXPECT_EQ(f.spriteOf(bumper), f.sprite("Textures/Objects/Bumper"));
+    EXPECT_EQ(f.t.backend.playedSounds().size(), 0u);
 }
 
 } // namespace
