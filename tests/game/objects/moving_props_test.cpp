@@ -107,3 +107,24 @@ TEST(S_Floater, EachFrameAddsTheWaveAtTheGameTime) {
 }
 
 } // namespace
+
+namespace {
+
+// The floating origin moves every root object at once; a seesaw moved with its room keeps its
+// plank on its pivot.
+TEST(S_Balance, ASeesawShiftedWithItsRoomStaysOnItsPivot) {
+    objtest::Field f;
+    ASSERT_FIELD(f);
+    eng::GameObject* seesaw = f.place("Balance", 20, 3);
+    eng::GameObject* plank = seesaw->findChild("Plank");
+    eng::GameObject* pivot = seesaw->findChild("Pivot");
+    f.frames(5);
+    S_Instance::PlayerSpeed = 0;
+    seesaw->setPosition({20 - 150, 3, 0});
+    f.frames(10);
+    EXPECT_NEAR(pivot->position().x, -130, 1e-3f);
+    EXPECT_NEAR(plank->position().x, pivot->position().x, 0.02f);
+    EXPECT_NEAR(plank->position().y, pivot->position().y + 0.1f, 0.02f);
+}
+
+} // namespace
