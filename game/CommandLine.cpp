@@ -28,6 +28,9 @@ const char* const kUsage =
     "  --input FILE      headless scripted input, one event a line, frames counted from 0:\n"
     "                      FRAME down | FRAME up | FRAME click NAME | FRAME back |\n"
     "                      FRAME focus-lost | FRAME focus-gained\n"
+    "  --replay FILE     play a recorded session back (the data directory's replays/ keeps\n"
+    "                    the last ten and the best of each mode); with --headless, --frames\n"
+    "                    is not needed\n"
     "  --dump-state      at exit, print one JSON object: every registry field, the scene,\n"
     "                    the frame count, the character's position and velocity, and the\n"
     "                    scene's root objects by name with their counts\n"
@@ -46,6 +49,7 @@ bool parseCount(const std::string& text, uint64_t& out) {
 } // namespace
 
 ParseResult parseCommandLine(const std::vector<std::string>& args, Options& o, std::string& error) {
+    std::string fromReplay;  // an option a replay sets itself
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -58,6 +62,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args, Options& o, s
         };
         std::string v;
         if (a == "--help" || a == "-h") return ParseResult::Help;
+        if (a == "--seed" || a == "--scene" || a == "--time-scale" || a == "--input") fromReplay = a;
         if (a == "--headless") {
             o.headless = true;
         } else if (a == "--dump-state") {
@@ -101,12 +106,19 @@ ParseResult parseCommandLine(const std::vector<std::string>& args, Options& o, s
         } else if (a == "--input") {
             if (!value(v)) return ParseResult::Error;
             o.input = v;
+        } else if (a == "--replay") {
+            if (!value(v)) return ParseResult::Error;
+            o.replay = v;
         } else {
             error = "unknown option \"" + eng::excerpt(a) + "\" (try --help)";
             return ParseResult::Error;
         }
     }
-    if (o.headless && !o.frames) {
+    if (o.replay && !fromReplay.empty()) {
+        error = fromReplay + " comes from the replay; leave it out";
+        return ParseResult::Error;
+    }
+    if (o.headless && !o.frames && !o.replay) {
         error = "--headless needs --frames N";
         return ParseResult::Error;
     }

@@ -14,6 +14,7 @@ struct Options {
     std::optional<uint64_t> seed;
     std::optional<std::string> dataDir;
     std::optional<std::string> input;
+    std::optional<std::string> replay;
     bool dumpState = false;
     bool logFile = false;
     bool verbose = false;

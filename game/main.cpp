@@ -1,4 +1,5 @@
 // The tavrune command: a window to play in, or a headless run for tests and bots.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,11 +11,13 @@
 #include "engine/core/Engine.h"
 #include "engine/data/Resources.h"
 #include "engine/platform/headless/HeadlessBackend.h"
+#include "engine/platform/replay/ReplayBackends.h"
 #include "game/CommandLine.h"
 #include "game/Boot.h"
 #include "game/GameTypes.h"
 #include "game/state/SaveCommand.h"
 #include "game/RoomsCommand.h"
+#include "game/replay/Replays.h"
 #include "game/state/S_Instance.h"
 #include "game/services/S_GooglePlayInitialization.h"
 #include "game/services/ScoresCommand.h"
@@ -54,6 +57,15 @@ int main(int argc, char** argv) {
     case ParseResult::Error: return fail(2, error);
     case ParseResult::Run: break;
     }
+    ReplayPlayback playback;
+    if (options.replay) {
+        if (std::string why = playback.open(*options.replay, TAVRUNE_DATA_ROOT); !why.empty()) return fail(2, why);
+        options.seed = playback.seed();
+        options.scene = playback.scene();
+        options.timeScale = playback.timeScale();
+        options.dataDir = playback.dataDir();
+        options.frames = std::min(options.frames.value_or(UINT64_MAX), playback.replay().frames);
+    }
 
     std::unique_ptr<eng::Backend> backend;
     if (options.headless) {
@@ -84,7 +96,15 @@ int main(int argc, char** argv) {
     if (!std::filesystem::is_directory(dataDir)) return fail(2, "cannot use data directory \"" + dataDir + "\"");
 
     uint64_t seed = options.seed ? *options.seed : options.headless ? 1 : std::random_device{}();
-    eng::Engine engine(*backend, eng::EngineConfig{TAVRUNE_DATA_ROOT, TAVRUNE_ASSET_ROOT, dataDir, seed});
+    eng::Replay recording;
+    if (!options.replay) beginRecording(recording, TAVRUNE_DATA_ROOT, dataDir, seed, options.scene, options.timeScale);
+    const BestScores bestBefore = savedBestScores(dataDir);
+    std::unique_ptr<eng::Backend> front;
+    if (options.replay)
+        front = std::make_unique<eng::ReplayBackend>(*backend, playback.replay());
+    else
+        front = std::make_unique<eng::RecordingBackend>(*backend, recording);
+    eng::Engine engine(*front, eng::EngineConfig{TAVRUNE_DATA_ROOT, TAVRUNE_ASSET_ROOT, dataDir, seed});
     engine.log().echoToStderr(options.verbose || !options.headless ? eng::Log::Level::Info : eng::Log::Level::Warning);
     if (options.logFile && !engine.log().appendToFile(dataDir + "/tavrune.log"))
         return fail(2, "cannot write " + dataDir + "/tavrune.log");
@@ -105,6 +125,8 @@ int main(int argc, char** argv) {
 
     while (!engine.quitRequested() && (!options.frames || engine.framesDone() < *options.frames)) engine.frame();
 
+    if (!options.replay)
+        storeRecording(recording, dataDir, bestBefore, {S_Instance::bestScore, S_Instance::bestScorePro}, engine.log());
     if (options.dumpState) std::printf("%s\n", dumpState(engine).c_str());
     return 0;
 }
