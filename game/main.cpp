@@ -13,6 +13,7 @@
 #include "engine/platform/headless/HeadlessBackend.h"
 #include "engine/platform/replay/ReplayBackends.h"
 #include "game/CommandLine.h"
+#include "game/GamePaths.h"
 #include "game/Boot.h"
 #include "game/GameTypes.h"
 #include "game/state/SaveCommand.h"
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
     }
     ReplayPlayback playback;
     if (options.replay) {
-        if (std::string why = playback.open(*options.replay, TAVRUNE_DATA_ROOT); !why.empty()) return fail(2, why);
+        if (std::string why = playback.open(*options.replay, gamePaths().data); !why.empty()) return fail(2, why);
         options.seed = playback.seed();
         options.scene = playback.scene();
         options.timeScale = playback.timeScale();
@@ -97,19 +98,19 @@ int main(int argc, char** argv) {
 
     uint64_t seed = options.seed ? *options.seed : options.headless ? 1 : std::random_device{}();
     eng::Replay recording;
-    if (!options.replay) beginRecording(recording, TAVRUNE_DATA_ROOT, dataDir, seed, options.scene, options.timeScale);
+    if (!options.replay) beginRecording(recording, gamePaths().data, dataDir, seed, options.scene, options.timeScale);
     const BestScores bestBefore = savedBestScores(dataDir);
     std::unique_ptr<eng::Backend> front;
     if (options.replay)
         front = std::make_unique<eng::ReplayBackend>(*backend, playback.replay());
     else
         front = std::make_unique<eng::RecordingBackend>(*backend, recording);
-    eng::Engine engine(*front, eng::EngineConfig{TAVRUNE_DATA_ROOT, TAVRUNE_ASSET_ROOT, dataDir, seed});
+    eng::Engine engine(*front, eng::EngineConfig{gamePaths().data, gamePaths().assets, dataDir, seed});
     engine.log().echoToStderr(options.verbose || !options.headless ? eng::Log::Level::Info : eng::Log::Level::Warning);
     if (options.logFile && !engine.log().appendToFile(dataDir + "/tavrune.log"))
         return fail(2, "cannot write " + dataDir + "/tavrune.log");
 
-    Services services(engine, Settings::load(TAVRUNE_DATA_ROOT, dataDir, engine.log()));
+    Services services(engine, Settings::load(gamePaths().data, dataDir, engine.log()));
     registerGameTypes(engine);
     resolveStartingSkin(engine);
     // The mixer every sound plays through; a broken file is said now, not at the first sound.
