@@ -1,4 +1,6 @@
 // The tavrune command: a window to play in, or a headless run for tests and bots.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -124,7 +126,13 @@ int main(int argc, char** argv) {
     if (!error.empty()) return fail(1, error);
     createGameServicesStartup(engine);
 
-    while (!engine.quitRequested() && (!options.frames || engine.framesDone() < *options.frames)) engine.frame();
+    // A benchmark that starts the game passes a pipe here and is told when the first frame
+    // (the first scene's) has been drawn and shown.
+    const char* firstFrameFd = std::getenv("TAVRUNE_FIRST_FRAME_FD");
+    while (!engine.quitRequested() && (!options.frames || engine.framesDone() < *options.frames)) {
+        engine.frame();
+        if (firstFrameFd && engine.framesDone() == 1 && ::write(std::atoi(firstFrameFd), "1", 1) < 0) firstFrameFd = nullptr;
+    }
 
     if (!options.replay)
         storeRecording(recording, dataDir, bestBefore, {S_Instance::bestScore, S_Instance::bestScorePro}, engine.log());
