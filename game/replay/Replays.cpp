@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/data/BoundedFile.h"
 #include "engine/platform/replay/BuildId.h"
 #include "game/state/SaveSystem.h"
 
@@ -21,16 +21,7 @@ namespace {
 constexpr int kKeptRuns = 10;
 constexpr const char* kSaveFile = "tavrune.qsv";
 constexpr const char* kSettingsFile = "settings.json";
-
-std::string readSmallFile(const fs::path& path, bool& present) {
-    std::error_code ec;
-    present = fs::is_regular_file(path, ec) && fs::file_size(path, ec) <= ReplayPlayback::kMaxFileBytes && !ec;
-    if (!present) return {};
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
+constexpr const char* kUnrecorded = "unrecorded";
 
 // Files go in as hex, one word on their line; "-" when there was none.
 std::string hex(const std::string& bytes) {
@@ -112,9 +103,18 @@ void beginRecording(eng::Replay& replay, const std::string& dataRoot, const std:
         replay.set("time-scale", text);
     }
     for (const char* file : {kSaveFile, kSettingsFile}) {
-        bool present = false;
-        std::string bytes = readSmallFile(fs::path(dataDir) / file, present);
-        replay.set(file == kSaveFile ? "save" : "settings", present ? hex(bytes) : "-");
+        // A file that is there but cannot be carried is marked, so that playback refuses
+        // rather than start from something else.
+        const std::string path = (fs::path(dataDir) / file).string();
+        std::string bytes, why;
+        std::error_code ec;
+        const char* key = file == kSaveFile ? "save" : "settings";
+        if (!fs::exists(path, ec))
+            replay.set(key, "-");
+        else if (eng::readBoundedFile(path, ReplayPlayback::kMaxFileBytes, bytes, why))
+            replay.set(key, hex(bytes));
+        else
+            replay.set(key, kUnrecorded);
     }
 }
 
@@ -199,6 +199,8 @@ std::string ReplayPlayback::open(const std::string& path, const std::string& dat
         const std::string* value = replay_.find(key);
         if (!value) return bad(std::string("the ") + key + " file is not recorded");
         if (*value == "-") continue;
+        if (*value == kUnrecorded)
+            return bad(std::string("the session started from a ") + key + " file that could not be recorded (unreadable or over 64 KiB)");
         std::optional<std::string> bytes = unhex(*value);
         if (!bytes || bytes->size() > kMaxFileBytes) return bad(std::string("the recorded ") + key + " file is not valid hex of at most 64 KiB");
         files.emplace_back(key == std::string("save") ? kSaveFile : kSettingsFile, std::move(*bytes));

@@ -4,11 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/data/BoundedFile.h"
 
 namespace eng {
 
@@ -202,25 +201,9 @@ bool Replay::parse(const std::string& text, std::string& error) {
 }
 
 bool Replay::load(const std::string& path, std::string& error) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        error = path + ": not a regular file";
-        return false;
-    }
-    auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > kMaxBytes) {
-        error = path + ": " + (ec ? "cannot be read" : "larger than " + std::to_string(kMaxBytes >> 20) + " MiB");
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    if (!in) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    if (size > 0) text << in.rdbuf();
-    std::string why;
-    if (!parse(text.str(), why)) {
+    std::string bytes, why;
+    if (!readBoundedFile(path, kMaxBytes, bytes, error)) return false;
+    if (!parse(bytes, why)) {
         error = path + ":" + why;
         return false;
     }

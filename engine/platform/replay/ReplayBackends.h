@@ -11,13 +11,14 @@
 
 namespace eng {
 
-class RecordingBackend : public Backend {
+// Passes everything to the backend it stands in front of.
+class ForwardingBackend : public Backend {
 public:
-    RecordingBackend(Backend& inner, Replay& out) : inner_(inner), out_(out) {}
+    explicit ForwardingBackend(Backend& inner) : inner_(inner) {}
 
     bool presents() const override { return inner_.presents(); }
-    double frameSeconds() override;
-    void pollInput(uint64_t frame, InputSample& out) override;
+    double frameSeconds() override { return inner_.frameSeconds(); }
+    void pollInput(uint64_t frame, InputSample& out) override { inner_.pollInput(frame, out); }
     void present(const DrawList& list) override { inner_.present(list); }
     void pace(int vSyncCount, int targetFrameRate) override { inner_.pace(vSyncCount, targetFrameRate); }
     uint64_t playSound(const AudioClip& clip, float volume, bool loop) override { return inner_.playSound(clip, volume, loop); }
@@ -27,8 +28,18 @@ public:
     void openUrl(const std::string& url) override { inner_.openUrl(url); }
     std::string defaultDataDir() override { return inner_.defaultDataDir(); }
 
-private:
+protected:
     Backend& inner_;
+};
+
+class RecordingBackend : public ForwardingBackend {
+public:
+    RecordingBackend(Backend& inner, Replay& out) : ForwardingBackend(inner), out_(out) {}
+
+    double frameSeconds() override;
+    void pollInput(uint64_t frame, InputSample& out) override;
+
+private:
     Replay& out_;
     double pendingSeconds_ = 0;
     // What the replay says now; the first frame writes every level.
@@ -39,25 +50,15 @@ private:
     bool focused_ = true;
 };
 
-class ReplayBackend : public Backend {
+class ReplayBackend : public ForwardingBackend {
 public:
     // `replay` must outlive the backend.
-    ReplayBackend(Backend& inner, const Replay& replay) : inner_(inner), replay_(replay) {}
+    ReplayBackend(Backend& inner, const Replay& replay) : ForwardingBackend(inner), replay_(replay) {}
 
-    bool presents() const override { return inner_.presents(); }
     double frameSeconds() override;
     void pollInput(uint64_t frame, InputSample& out) override;
-    void present(const DrawList& list) override { inner_.present(list); }
-    void pace(int vSyncCount, int targetFrameRate) override { inner_.pace(vSyncCount, targetFrameRate); }
-    uint64_t playSound(const AudioClip& clip, float volume, bool loop) override { return inner_.playSound(clip, volume, loop); }
-    void stopSound(uint64_t voice) override { inner_.stopSound(voice); }
-    void setSoundVolume(uint64_t voice, float volume) override { inner_.setSoundVolume(voice, volume); }
-    bool soundPlaying(uint64_t voice) override { return inner_.soundPlaying(voice); }
-    void openUrl(const std::string& url) override { inner_.openUrl(url); }
-    std::string defaultDataDir() override { return inner_.defaultDataDir(); }
 
 private:
-    Backend& inner_;
     const Replay& replay_;
     size_t next_ = 0;       // the first event not yet played
     uint64_t frame_ = 0;    // the frame frameSeconds() was last asked for

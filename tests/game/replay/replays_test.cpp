@@ -101,6 +101,7 @@ TEST(Replays, DamagedRecordingsAndConflictingOptionsAreRefusedInOneLine) {
         {"a seed that is not a number", "seed 7", "seed x7", "the seed"},
         {"a save that is not hex", "save -", "save 0g", "not valid hex"},
         {"settings cut in half a byte", "settings -", "settings abc", "not valid hex"},
+        {"a save too large to carry", "save -", "save unrecorded", "save file that could not be recorded"},
         {"no fingerprint", "fingerprint ", "fingerprinted ", "no fingerprint"},
         {"no end", "end 120", "", "cut short"},
         {"a bad event", "0 touch 0", "0 touch many", ":"},
