@@ -31,6 +31,8 @@ const char* const kUsage =
     "  --replay FILE     play a recorded session back (the data directory's replays/ keeps\n"
     "                    the last ten and the best of each mode); with --headless, --frames\n"
     "                    is not needed\n"
+    "  --bot SEED        a bot plays, from the menu on, its choices drawn from SEED; it checks\n"
+    "                    the game after every frame and exits with 3 when something broke\n"
     "  --dump-state      at exit, print one JSON object: every registry field, the scene,\n"
     "                    the frame count, the character's position and velocity, and the\n"
     "                    scene's root objects by name with their counts\n"
@@ -38,7 +40,8 @@ const char* const kUsage =
     "  --verbose         echo every log line to stderr\n"
     "  --help            show this text\n"
     "\n"
-    "Exit codes: 0 done, 1 the game could not start (window, data files), 2 bad options or input.\n";
+    "Exit codes: 0 done, 1 the game could not start (window, data files), 2 bad options or input,\n"
+    "3 the bot found the game broken.\n";
 
 namespace {
 bool parseCount(const std::string& text, uint64_t& out) {
@@ -62,7 +65,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args, Options& o, s
         };
         std::string v;
         if (a == "--help" || a == "-h") return ParseResult::Help;
-        if (a == "--seed" || a == "--scene" || a == "--time-scale" || a == "--input") fromReplay = a;
+        if (a == "--seed" || a == "--scene" || a == "--time-scale" || a == "--input" || a == "--bot") fromReplay = a;
         if (a == "--headless") {
             o.headless = true;
         } else if (a == "--dump-state") {
@@ -71,6 +74,14 @@ ParseResult parseCommandLine(const std::vector<std::string>& args, Options& o, s
             o.logFile = true;
         } else if (a == "--verbose") {
             o.verbose = true;
+        } else if (a == "--bot") {
+            uint64_t n;
+            if (!value(v)) return ParseResult::Error;
+            if (!parseCount(v, n)) {
+                error = a + " needs a whole number, not \"" + eng::excerpt(v) + "\"";
+                return ParseResult::Error;
+            }
+            o.bot = n;
         } else if (a == "--frames" || a == "--seed") {
             uint64_t n;
             if (!value(v)) return ParseResult::Error;

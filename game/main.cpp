@@ -21,6 +21,7 @@
 #include "game/state/SaveCommand.h"
 #include "game/RoomsCommand.h"
 #include "game/replay/Replays.h"
+#include "game/bot/Bot.h"
 #include "game/state/S_Instance.h"
 #include "game/services/S_GooglePlayInitialization.h"
 #include "game/services/ScoresCommand.h"
@@ -102,11 +103,13 @@ int main(int argc, char** argv) {
     eng::Replay recording;
     if (!options.replay) beginRecording(recording, gamePaths().data, dataDir, seed, options.scene, options.timeScale);
     const BestScores bestBefore = savedBestScores(dataDir);
+    std::unique_ptr<BotBackend> botInput = options.bot ? std::make_unique<BotBackend>(*backend) : nullptr;
+    eng::Backend& played = botInput ? static_cast<eng::Backend&>(*botInput) : *backend;
     std::unique_ptr<eng::Backend> front;
     if (options.replay)
-        front = std::make_unique<eng::ReplayBackend>(*backend, playback.replay());
+        front = std::make_unique<eng::ReplayBackend>(played, playback.replay());
     else
-        front = std::make_unique<eng::RecordingBackend>(*backend, recording);
+        front = std::make_unique<eng::RecordingBackend>(played, recording);
     eng::Engine engine(*front, eng::EngineConfig{gamePaths().data, gamePaths().assets, dataDir, seed});
     engine.log().echoToStderr(options.verbose || !options.headless ? eng::Log::Level::Info : eng::Log::Level::Warning);
     if (options.logFile && !engine.log().appendToFile(dataDir + "/tavrune.log"))
@@ -129,13 +132,18 @@ int main(int argc, char** argv) {
     // A benchmark that starts the game passes a pipe here and is told when the first frame
     // (the first scene's) has been drawn and shown.
     const char* firstFrameFd = std::getenv("TAVRUNE_FIRST_FRAME_FD");
+    std::optional<Bot> bot;
+    if (botInput) botInput->attach(bot.emplace(engine, *options.bot));
     while (!engine.quitRequested() && (!options.frames || engine.framesDone() < *options.frames)) {
         engine.frame();
+        if (bot)
+            if (std::vector<std::string> broken = bot->check(); !broken.empty()) return fail(3, "bot: " + broken.front());
         if (firstFrameFd && engine.framesDone() == 1 && ::write(std::atoi(firstFrameFd), "1", 1) < 0) firstFrameFd = nullptr;
     }
 
     if (!options.replay)
         storeRecording(recording, dataDir, bestBefore, {S_Instance::bestScore, S_Instance::bestScorePro}, engine.log());
+    if (bot) std::fprintf(stderr, "tavrune: bot: %s\n", bot->summary().c_str());
     if (options.dumpState) std::printf("%s\n", dumpState(engine).c_str());
     return 0;
 }
