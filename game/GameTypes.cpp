@@ -6,6 +6,10 @@
 #include "game/objects/S_BarilExplosion.h"
 #include "game/objects/S_VerticalPlatform.h"
 #include "game/player/S_Player.h"
+#include "game/player/S_Player_Flip.h"
+#include "game/player/S_Player_Gravity.h"
+#include "game/player/S_Player_Snake.h"
+#include "game/player/S_Player_Thrust.h"
 #include "game/services/S_GooglePlayInitialization.h"
 #include "game/services/S_LeaderboardScreen.h"
 #include "game/services/S_RewardedVideoOverlay.h"
@@ -38,6 +42,10 @@
 void registerGameTypes(eng::Engine& engine) {
     eng::TypeRegistry& types = engine.types();
     types.add<S_Player>("S_Player");
+    types.add<S_Player_Gravity>("S_Player_Gravity");
+    types.add<S_Player_Thrust>("S_Player_Thrust");
+    types.add<S_Player_Flip>("S_Player_Flip");
+    types.add<S_Player_Snake>("S_Player_Snake");
     types.add<S_Camera>("S_Camera");
     types.add<S_RoomSpawner>("S_RoomSpawner");
     types.add<S_TriggerRoomSpawner>("S_TriggerRoomSpawner");

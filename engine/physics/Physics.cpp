@@ -29,10 +29,17 @@ Affine bodyFrame(const GameObject& o) {
     return Affine::trs(p.xy(), o.rotation(), {1, 1});
 }
 
-bool sameFrame(const Affine& x, const Affine& y) {
+// Whether a collider mapped by `x` has the same shape in its body as one mapped by `y`. Every
+// collider shape (box, circle, capsule) is symmetric about its own axes, so what matters is the
+// length of each axis, the turn of the first one and where the collider's offset lands: a
+// mirroring scale (-1 on an axis, as a character drawn upside down has) gives the same fixtures,
+// and rebuilding them would end and begin every contact for nothing.
+bool sameShape(const Affine& x, const Affine& y, Vec2 offset) {
     auto near = [](float a, float b) { return std::fabs(a - b) <= 1e-5f * std::max(1.0f, std::fabs(a)); };
-    return near(x.a, y.a) && near(x.b, y.b) && near(x.c, y.c) && near(x.d, y.d) && near(x.tx, y.tx) &&
-           near(x.ty, y.ty);
+    auto length = [](float p, float q) { return std::sqrt(p * p + q * q); };
+    Vec2 px = x.apply(offset), py = y.apply(offset);
+    return near(length(x.a, x.b), length(y.a, y.b)) && near(length(x.c, x.d), length(y.c, y.d)) &&
+           near(std::atan2(x.b, x.a), std::atan2(y.b, y.a)) && near(px.x, py.x) && near(px.y, py.y);
 }
 
 } // namespace
@@ -296,7 +303,7 @@ void Physics::syncMoved() {
                 if (c->ownBody_) {
                     Vec3 p = o->position();
                     c->ownBody_->SetTransform(b2Vec2(p.x, p.y), o->rotation() * kDegToRad);
-                    if (!sameFrame(bodyFrame(*o).inverse() * world, c->builtFrame_)) {
+                    if (!sameShape(bodyFrame(*o).inverse() * world, c->builtFrame_, c->offset())) {
                         detach(*c);
                         attach(*c);
                     }
@@ -304,7 +311,7 @@ void Physics::syncMoved() {
                     Affine toBody = bodyFrame(c->attached_->gameObject()).inverse() * world;
                     // Only a change of shape (a scale, or a child moved on its body) needs
                     // new fixtures; those end and begin contacts again.
-                    if (!sameFrame(toBody, c->builtFrame_)) {
+                    if (!sameShape(toBody, c->builtFrame_, c->offset())) {
                         detach(*c);
                         attach(*c);
                     }

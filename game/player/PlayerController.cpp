@@ -1,6 +1,7 @@
 #include "game/player/PlayerController.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/Engine.h"
 #include "engine/data/Fields.h"
@@ -33,7 +34,82 @@ void PlayerController::awake() {
     engine().setTargetFrameRate(30);
 }
 
+void PlayerController::start() {
+    if (rules_.startupPose) uprightPose(9);
+    speedLabelAndTimeScale();
+}
+
+void PlayerController::update() {
+    if (!isEnabled) return;
+    if (!doOnce) firstFrame();
+    touchStep();
+    movement();
+    S_Instance::IncreaseSpeed(time());
+    driftGuard();
+    airTimeScoring();
+    afterRun();
+}
+
+void PlayerController::firstFrame() {
+    uprightPose(rules_.firstFrameGravity);
+    doOnce = true;
+    if (rules_.log == ModeRules::Log::RankAtFirstFrame) log().info(S_Instance::GetUserRankProMode(false) ? "True" : "False");
+    hatChoice();
+}
+
+namespace {
+bool standsOn(const std::string& tag) { return tag == "Ground" || tag == "Baril" || tag == "Platform"; }
+
+// The number alone, as short as it reads: "0", "-1", "0.7071".
+std::string plainNumber(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", double(v));
+    return text;
+}
+} // namespace
+
+void PlayerController::onCollisionEnter(const eng::Contact& contact) {
+    if (!isEnabled) return;
+    if (rules_.log == ModeRules::Log::ContactNormalX)
+        log().info(plainNumber(contact.pointCount > 0 ? contact.points[0].normal.x : 0.0f));
+    CollisionOther = contact.other;
+    if (rules_.keepsGroundState && standsOn(contact.otherTag)) {
+        collisionTag = "Ground";
+        landed();
+    }
+    setSprite(Floor_Sprite);
+    if (isFatal(contact)) Death();
+}
+
+void PlayerController::onCollisionExit(const eng::Contact& contact) {
+    using End = ModeRules::ContactEnd;
+    if (rules_.contactEnd == End::Ignored) return;
+    if (rules_.contactEnd == End::GroundStateAndOtherWhileEnabled) {
+        if (!isEnabled) return;
+        CollisionOther = contact.other;
+    }
+    if (standsOn(contact.otherTag)) collisionTag = "None";
+}
+
+void PlayerController::MegaJump(float multiplicator) {
+    if (!isEnabled) return;
+    setSprite(Air_Sprite);
+    rb->setGravityScale(rules_.megaJumpGravity);
+    setVerticalVelocity(0);
+    const float factor = rules_.megaJumpBase + rules_.megaJumpPerSpeed * S_Instance::PlayerSpeed;
+    rb->addImpulse({rb->velocity().x, jumpSpeed * multiplicator * factor});
+    launched();
+}
+
 bool PlayerController::touching() const { return input().touching(); }
+
+bool PlayerController::touchCounts() const { return touching() && S_Instance::PlayerSpeed != 0; }
+
+std::optional<bool> PlayerController::objectTouch() {
+    if (IsNearBaril && CollisionOther && !Platform_fall) return barrelBlast();
+    if (Platform_fall) return platformDrop();
+    return std::nullopt;
+}
 
 void PlayerController::speedLabelAndTimeScale() {
     S_Instance::PlayerSpeed = 10;
@@ -69,8 +145,6 @@ void PlayerController::hatChoice() {
         engine().destroy(Hat_ref);
     }
 }
-
-bool PlayerController::canBlastBarrel() const { return IsNearBaril && CollisionOther && !Platform_fall; }
 
 bool PlayerController::barrelBlast() {
     eng::GameObject* other = CollisionOther.get();

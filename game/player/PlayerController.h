@@ -1,13 +1,19 @@
 #pragma once
 // What the five mode controllers on the character share: their editor fields and the steps
-// that are the same in every mode (hat choice, barrel blast, platform drop, movement, the
-// speed ramp, the horizontal drift guard, air-time scoring, the death test, death and the
-// revive-screen choice). Each mode's controller derives from it and writes only its own touch
-// step, contact handling and mega jump. Level objects still address each controller by its
-// own type.
+// that are the same in every mode (the per-frame order, the first-frame set-up, hat choice,
+// barrel blast, platform drop, movement, the speed ramp, the horizontal drift guard, air-time
+// scoring, the contact death test, death and the revive-screen choice). Where the modes
+// differ only in numbers or in which contacts they count, the difference is a ModeRules
+// value; each mode's controller writes only its touch step and the few hooks below. Level
+// objects still address each controller by its own type.
 //
 // Only the controller whose isEnabled is set acts; the others ignore the frame, contacts and
 // mega jumps, but their start-up set-up still runs (it sets PlayerSpeed and the time scale).
+//
+// Per frame, in this order (update): the isEnabled guard; the first-frame set-up, once; the
+// mode's touch step; movement; the speed ramp; the drift guard; air-time scoring; the mode's
+// after-run step (the normal mode's glide).
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -19,14 +25,49 @@ class SpriteRenderer;
 class Text;
 } // namespace eng
 
+// How one mode differs from the others in data only.
+struct ModeRules {
+    // The start-up set-up also stands the character up at gravity 9 (body, sprite, scale,
+    // glider, velocity), as the normal and flip modes do; the others only set the speed, the
+    // HUD label and the time scale there.
+    bool startupPose = false;
+    float firstFrameGravity = 9;
+    enum class Log { None, RankAtFirstFrame, ContactNormalX } log = Log::None;
+    // A contact that begins on "Ground", "Baril" or "Platform" sets the ground state "Ground".
+    bool keepsGroundState = false;
+    // What the end of such a contact does: nothing; the ground state "None" whether enabled or
+    // not (normal); or, only while enabled, the ground state "None" and CollisionOther := the
+    // other object (gravity).
+    enum class ContactEnd { Ignored, GroundStateAlways, GroundStateAndOtherWhileEnabled } contactEnd =
+        ContactEnd::Ignored;
+    // A mega jump sets this gravity scale and adds an upward impulse of
+    // jumpSpeed x multiplicator x (megaJumpBase + megaJumpPerSpeed x PlayerSpeed).
+    float megaJumpGravity = 9;
+    float megaJumpBase = 1;
+    float megaJumpPerSpeed = 0;
+};
+
 class PlayerController : public eng::Component {
 public:
     void describe(eng::Fields& f) override;
     // Every controller asks the engine for vsync and 30 frames per second at creation.
     void awake() override;
+    void start() override;
+    void update() final;
+    void onCollisionEnter(const eng::Contact& contact) final;
+    void onCollisionExit(const eng::Contact& contact) final;
 
+    // A bumper's launch: the mode's gravity, the vertical velocity zeroed, an upward impulse
+    // (see ModeRules), in the air as well. Ignored while not enabled.
+    void MegaJump(float multiplicator);
     // Stops the run and opens the revive screen for the current run state.
     void Death();
+
+    // "Ground" while standing on a "Ground", "Baril" or "Platform" object, "None" after
+    // leaving one (or after a gravity flip), no value before the first contact. Only the
+    // modes that keep a ground state set it.
+    const std::optional<std::string>& groundState() const { return collisionTag; }
+    const ModeRules& rules() const { return rules_; }
 
     // Editor fields.
     eng::Ref<eng::Rigidbody2D> rb;
@@ -47,18 +88,42 @@ public:
     bool doOnce = false;
 
 protected:
-    PlayerController(const eng::Sprite* air, const eng::Sprite* floor) : Air_Sprite(air), Floor_Sprite(floor) {}
+    PlayerController(const ModeRules& rules, const eng::Sprite* air, const eng::Sprite* floor)
+        : Air_Sprite(air), Floor_Sprite(floor), rules_(rules) {}
+
+    // The mode's answer to the touch, every frame after the first-frame set-up.
+    virtual void touchStep() = 0;
+    // After air-time scoring; the frame ends with it.
+    virtual void afterRun() {}
+    // A contact that counts for the ground state began (after "Ground" is set).
+    virtual void landed() {}
+    // After a mega jump's impulse.
+    virtual void launched() {}
 
     // Touching: a finger on the screen or the left mouse button held, tested anew each time.
     bool touching() const;
+    // Touching while the run runs: every mode's touch rules apply only then.
+    bool touchCounts() const;
+    // The touch on a level object: a barrel blast when a barrel is within reach, else a
+    // platform drop inside a downer zone. No value when neither applies; otherwise whether
+    // the barrel or the platform was there to act on.
+    std::optional<bool> objectTouch();
+    void setSprite(const eng::Sprite* sprite);
+    void setVerticalVelocity(float vy);
+
+    eng::Ref<eng::Text> AirTimeText;
+    const eng::Sprite* Air_Sprite;
+    const eng::Sprite* Floor_Sprite;
+    std::optional<std::string> collisionTag;
+
+private:
     // PlayerSpeed 10, UI_Pause_ref and AirTimeText from "UI_HUD", the run's time scale.
     void speedLabelAndTimeScale();
     // Looks the body up again and stands the character upright on its floor sprite, glider
     // hidden, not moving vertically, with this gravity scale.
     void uprightPose(float gravityScale);
+    void firstFrame();
     void hatChoice();
-    bool canBlastBarrel() const;
-    // Both return whether the component was there to act on.
     bool barrelBlast();
     bool platformDrop();
     void movement();
@@ -66,10 +131,6 @@ protected:
     void airTimeScoring();
     // A head-on hit (normal x below -0.6, except on a "Platform") or any "Deadly" contact.
     bool isFatal(const eng::Contact& contact) const;
-    void setSprite(const eng::Sprite* sprite);
-    void setVerticalVelocity(float vy);
 
-    eng::Ref<eng::Text> AirTimeText;
-    const eng::Sprite* Air_Sprite;
-    const eng::Sprite* Floor_Sprite;
+    ModeRules rules_;
 };

@@ -20,6 +20,7 @@ namespace {
 constexpr double kTolerance = 1e-4;
 constexpr double kJointTop = 0 - S_Rooms::kHeight;  // the floor's top, world y 0, in room units
 constexpr double kFlatRun = 3;                      // units of joint column at entry and exit
+constexpr double kHeadroom = 2;                     // units open above the joint floor there
 
 struct Tile {
     bool solidGround = false;
@@ -77,9 +78,18 @@ private:
     void jointRun(int first, int count, const char* what) {
         const int rows = int(room_.rows.size());
         for (int c = std::max(0, first); c < first + count && c < room_.columns(); ++c) {
+            // A ceiling over the joint is part of the room (gravity, thrust and snake rooms run
+            // under one) as long as it leaves the headroom: the floor is looked for below it.
             int top = 0;
-            while (top < rows && room_.at(top, c) == '.') ++top;
+            while (top < rows && (room_.at(top, c) == '.' ||
+                                  room_.cellTop(top) - room_.cell.y >= kJointTop + kHeadroom - kTolerance))
+                ++top;
             const double height = room_.cellTop(top);
+            if (top < rows - 1 && height - room_.cell.y > kJointTop + kTolerance) {
+                report(room_.placeOf(top, c), std::string("the ") + what + " must leave " + number(kHeadroom) +
+                                                  " units open above its floor (local y 2.5 to 4.5)");
+                return;
+            }
             if (top >= rows - 1 || !tileAt(top, c).solidGround || std::fabs(height - kJointTop) > kTolerance) {
                 report(room_.placeOf(std::min(top, rows - 1), c),
                        std::string("the ") + what + " must be " + number(kFlatRun) +

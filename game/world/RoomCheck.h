@@ -4,9 +4,9 @@
 //     fields bind (the same messages a scene that lists the room would refuse to load with);
 //   - it is exactly one chain step wide: its grid ends 40.3 units right of its root, and a
 //     chain room's grid starts at its root;
-//   - its entry (chain rooms) and exit run at least 3 units of the joint column: open above
-//     the floor, whose top is at the joint height (world y 0, local 2.5), solid "Ground"
-//     down to the bottom row;
+//   - its entry (chain rooms) and exit run at least 3 units of the joint column: open for 2
+//     units above the floor (a ceiling higher up may close it), whose top is at the joint
+//     height (world y 0, local 2.5), solid "Ground" down to the bottom row;
 //   - its bottom row is "Deadly" across the whole width, so nothing falls forever;
 //   - a chain room has exactly one room trigger (a template with S_TriggerRoomSpawner) at
 //     local x = 0, since the next room is placed 40.3 units to the right of that object;

@@ -35,6 +35,12 @@ int framesFor(double gameSeconds, float scale) {
 
 std::string modeOf(const std::string& roomFile) { return fs::path(roomFile).parent_path().filename().string(); }
 
+// The flip mode's touch acts on a new press (its switch cubes count edges), so holding adds
+// nothing there and only one-frame presses are tried. The other modes act on the level of the
+// touch in every frame (a jump and glide, a gravity flip at each landing, thrust, the snake's
+// hover), so every hold length is tried.
+bool touchIsAnEdge(const std::string& mode) { return mode == "F"; }
+
 } // namespace
 
 ProofOutcome playRoom(const std::string& dataRoot, const std::string& assetRoot, const std::string& roomFile,
@@ -98,6 +104,7 @@ public:
     Search(const std::string& data, const std::string& assets, const std::string& room, float scale, bool steadyClears)
         : data_(data), assets_(assets), room_(room), scale_(scale), minRun_(steadyClears ? 2 : 1) {
         for (double h : kHolds) {
+            if (touchIsAnEdge(modeOf(room)) && h != 0) continue;
             int f = h == 0 ? 1 : framesFor(h, scale);
             if (std::find(holds_.begin(), holds_.end(), f) == holds_.end()) holds_.push_back(f);
         }

@@ -309,6 +309,11 @@ TEST_F(Generated, HasWhatTheGameLoads) {
         {"Textures/World/Deadly", 16, 16, 16, 0.5, 0.5},
         {"Textures/World/Wall", 16, 16, 16, 0.5, 0.5},
         {"Textures/World/Background", 128, 72, 6.4, 0.5, 0.5},
+        {"Textures/World/Background_G", 128, 72, 6.4, 0.5, 0.5},
+        {"Textures/World/Background_T", 128, 72, 6.4, 0.5, 0.5},
+        {"Textures/World/Background_F", 128, 72, 6.4, 0.5, 0.5},
+        {"Textures/World/Background_S", 128, 72, 6.4, 0.5, 0.5},
+        {"Textures/World/DeadlyCeiling", 16, 16, 16, 0.5, 0.5},
         {"Textures/UI/White", 4, 4, 16, 0.5, 0.5},
         {"Textures/UI/Panel", 32, 32, 16, 0.5, 0.5},
         {"Textures/UI/Button", 32, 16, 16, 0.5, 0.5},
@@ -363,7 +368,7 @@ TEST_F(Generated, SpritesKeepToThePaletteAndOutlines) {
     // faces a transparent one is the outline colour.
     const char* outlined[] = {"Textures/PlayerSkins/Basic/Player_N", "Textures/PlayerSkins/Basic/Player_jump_N",
                               "Textures/Player/Glider", "Textures/Hats/Hat1", "Textures/Hats/Hat2",
-                              "Textures/World/Deadly", "Textures/UI/Button", "Textures/UI/Panel",
+                              "Textures/World/Deadly", "Textures/World/DeadlyCeiling", "Textures/UI/Button", "Textures/UI/Panel",
                               "Textures/UI/IconRetry", "Textures/UI/IconPause", "Textures/UI/IconCoin",
                               "Textures/UI/IconPlay", "Textures/UI/ButtonSquare", "Textures/UI/IconHome",
                               "Textures/UI/IconBug", "Textures/UI/IconPay", "Textures/UI/IconVideo",
@@ -382,8 +387,9 @@ TEST_F(Generated, SpritesKeepToThePaletteAndOutlines) {
     }
     // Tiles must repeat without a seam where their pattern relies on it: the background and
     // the opaque ground tiles cover every pixel.
-    for (const char* path : {"Textures/World/Background", "Textures/World/Ground", "Textures/World/GroundFill",
-                             "Textures/World/Wall"}) {
+    for (const char* path : {"Textures/World/Background", "Textures/World/Background_G", "Textures/World/Background_T",
+                             "Textures/World/Background_F", "Textures/World/Background_S", "Textures/World/Ground",
+                             "Textures/World/GroundFill", "Textures/World/Wall"}) {
         const Image img = sprite(path);
         for (size_t i = 3; i < img.rgba.size(); i += 4) ASSERT_EQ(img.rgba[i], 255) << path;
     }

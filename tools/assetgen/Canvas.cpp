@@ -101,4 +101,11 @@ std::vector<uint8_t> Canvas::rgba() const {
     return out;
 }
 
+void Canvas::cross(int x, int y, int size, int height, Rgba c) {
+    for (int i = 0; i < size; ++i) {
+        fillRect(x + i, y + i, 2, height, c);
+        fillRect(x + size - 2 - i, y + i, 2, height, c);
+    }
+}
+
 } // namespace ag

@@ -25,6 +25,8 @@ public:
     void fill(Rgba c) { fillRect(0, 0, width_, height_, c); }
     void fillRect(int x, int y, int w, int h, Rgba c);
     void line(int x0, int y0, int x1, int y1, Rgba c);
+    // An X of `size` diagonal steps from (x, y), each stroke 2 pixels wide and `height` tall.
+    void cross(int x, int y, int size, int height, Rgba c);
 
     // Circles take a real centre so that even-sized discs (centre between pixels) come out
     // symmetric; a pixel belongs to the disc when its centre is within the radius.

@@ -41,6 +41,7 @@ Registry buildRegistry() {
     addSounds(r);
     addRooms(r);
     addServices(r);
+    addModes(r);
     addIcon(r);
     return r;
 }

@@ -49,6 +49,7 @@ void addEffects(Registry& r);
 void addSounds(Registry& r);
 void addRooms(Registry& r);
 void addServices(Registry& r);
+void addModes(Registry& r);
 void addIcon(Registry& r);
 
 // All of them, always in the same order.

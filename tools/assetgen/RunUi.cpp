@@ -77,10 +77,7 @@ void drawIconVideo(Canvas& c) {
 
 // A cross: give up the run.
 void drawIconSkip(Canvas& c) {
-    for (int i = 0; i < 10; ++i) {
-        c.fillRect(3 + i, 3 + i, 2, 2, White);
-        c.fillRect(11 - i, 3 + i, 2, 2, White);
-    }
+    c.cross(3, 3, 10, 2, White);
     c.outline(Ink);
 }
 

@@ -61,10 +61,7 @@ void drawIconSkip(Canvas& c) {
 
 // Close: a cross.
 void drawIconClose(Canvas& c) {
-    for (int i = 0; i < 10; ++i) {
-        c.fillRect(3 + i, 3 + i, 2, 1, White);
-        c.fillRect(11 - i, 3 + i, 2, 1, White);
-    }
+    c.cross(3, 3, 10, 1, White);
     c.outline(Ink);
 }
 

@@ -219,3 +219,29 @@ TEST(Physics, DisablingAColliderEndsItsContactsAndEnablingItBringsThemBack) {
     t.run(3);
     EXPECT_EQ(r.watch->count("enter"), 2);
 }
+
+// Mirroring a body (a character drawn upside down) gives it the same shapes, so its contacts
+// go on; a real change of size rebuilds them, which ends and begins them.
+TEST(Physics, MirroringABodyKeepsItsContactsAndResizingItRenewsThem) {
+    struct Case {
+        const char* name;
+        Vec3 scale;
+        int enters, exits;
+    } cases[] = {
+        {"mirrored upside down", {0.7f, -1, 1}, 1, 0},
+        {"mirrored sideways and back", {0.7f, 1, 1}, 1, 0},
+        {"made taller", {0.7f, 1.5f, 1}, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestEngine t;
+        floorPiece(t.engine, -5, 5);
+        Runner r = runner(t.engine, 0, 0.5f);
+        t.run(3);
+        ASSERT_EQ(r.watch->count("enter"), 1);
+        r.object->setLocalScale(c.scale);
+        t.run(3);
+        EXPECT_EQ(r.watch->count("enter"), c.enters);
+        EXPECT_EQ(r.watch->count("exit"), c.exits);
+    }
+}

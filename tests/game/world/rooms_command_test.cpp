@@ -77,6 +77,8 @@ std::vector<BrokenCase> brokenCases() {
     for (int c = 0; c < 3; ++c) lowEntry[7][c] = '.';
     std::vector<std::string> hole = kFlatGrid;
     hole[9][30] = ':';
+    std::vector<std::string> lowCeiling = kFlatGrid;
+    for (int c = 55; c < 62; ++c) lowCeiling[5][c] = 'X';
     return {
         {"an unknown letter", room(withCell(3, 9, 'Q')), 6, 10, "letter 'Q' is not in the legend"},
         {"a reserved letter", room(withCell(6, 20, 'c')), 9, 21, "reserved for Coin"},
@@ -92,6 +94,7 @@ std::vector<BrokenCase> brokenCases() {
         {"a grid narrower than the chain step", room(narrow), 3, 1, "not at the next room's root"},
         {"an entry below the joint", room(lowEntry), 11, 1, "the entry must be 3 units of flat ground"},
         {"a hole in the deadly row", room(hole), 12, 31, "bottom row must be deadly"},
+        {"a ceiling too low over the exit", room(lowCeiling), 8, 58, "must leave 2 units open above its floor"},
         {"an empty file", "", 1, 1, "empty room file"},
         {"only comments", "# nothing here\n", 1, 1, "a room needs a grid"},
         {"binary garbage", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), 1, 1, "not a room file"},
@@ -136,6 +139,20 @@ TEST(RoomsCheck, AGoodRoomPassesAndOneWithoutAWitnessDoesNot) {
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_EQ(missing.out, (dir.path() / "N" / "Unproven.witness").string() +
                                ":1:1: no witness; run tavrune rooms prove on the room\n");
+}
+
+TEST(RoomsCheck, ACeilingOverTheJointThatLeavesTheHeadroomPasses) {
+    test::TempDir dir;
+    fs::create_directories(dir.path() / "G");
+    fs::path file = dir.path() / "G" / "Corridor.room";
+    std::vector<std::string> corridor = kFlatGrid;
+    corridor[0] = corridor[1] = std::string(62, 'X');
+    corridor[4] = std::string(62, 'X');  // its underside at local 4.5: exactly 2 units of headroom
+    writeFile(file, room(corridor));
+    witnessFor(file);
+    Outcome o = roomsCheck(dir, {file.string()});
+    EXPECT_EQ(o.exitCode, 0);
+    EXPECT_EQ(o.out, "");
 }
 
 TEST(RoomsCheck, ASceneListingABrokenRoomRefusesToLoadWithTheSameMessage) {

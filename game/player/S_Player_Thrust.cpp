@@ -1,0 +1,25 @@
+#include "game/player/S_Player_Thrust.h"
+
+#include "engine/physics/Rigidbody2D.h"
+#include "game/state/S_Instance.h"
+
+namespace {
+const ModeRules kThrust{.startupPose = false, .firstFrameGravity = 9, .megaJumpGravity = 9};
+constexpr float kThrustGravity = -9;
+constexpr float kFallGravity = 9;
+} // namespace
+
+S_Player_Thrust::S_Player_Thrust() : PlayerController(kThrust, S_Instance::T_AirSprite, S_Instance::T_FloorSprite) {}
+
+void S_Player_Thrust::touchStep() {
+    if (!touchCounts()) {
+        rb->setGravityScale(kFallGravity);
+        return;
+    }
+    // Inside a downer zone the gravity keeps the previous frame's value.
+    if (!Platform_fall) {
+        rb->setGravityScale(kThrustGravity);
+        setSprite(Air_Sprite);
+    }
+    objectTouch();
+}

@@ -1,0 +1,452 @@
+// The five mode controllers side by side, where the modes differ only in data: the gravity
+// at the first frame, the start-up set-up, what a touch does on the ground and in the air,
+// the mega jump, which contact ends count, the death test and the revive screens.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "engine/ui/Text.h"
+#include "tests/game/player/ModeFixture.h"
+
+namespace {
+
+using modetest::ModeRun;
+using modetest::airSprite;
+using modetest::floorSprite;
+
+constexpr float kJumpSpeed = 20;  // P_Player's jumpSpeed for every controller, mass 1
+
+struct FirstFrameCase {
+    char mode;
+    float gravity;
+};
+
+const FirstFrameCase kFirstFrameCases[] = {{'N', 9}, {'G', 15}, {'T', 9}, {'F', 9}, {'S', 9}};
+
+TEST(Modes, EachSceneHandsTheCharacterToItsOwnControllerAndTheOthersDoNothing) {
+    for (const FirstFrameCase& c : kFirstFrameCases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode);
+        ModeRun r(c.mode);
+        ASSERT_MODE_LOADED(r);
+        r.frames(1);
+        for (int i = 0; i < 5; ++i) {
+            SCOPED_TRACE(testing::Message() << "controller " << modetest::kModes[i]);
+            const bool inCharge = modetest::kModes[i] == c.mode;
+            EXPECT_EQ(r.controllers[i]->isEnabled, inCharge);
+            EXPECT_EQ(r.controllers[i]->doOnce, inCharge) << "only the one in charge ran its first frame";
+        }
+        EXPECT_EQ(r.gravity(), c.gravity);
+        EXPECT_EQ(r.scaleY(), 20.0f);
+        EXPECT_EQ(r.shown(), floorSprite(c.mode));
+        EXPECT_NE(r.shown(), nullptr);
+        EXPECT_EQ(r.player->findChild("Hat"), nullptr) << "the hat choice took the hat off: no pro mode, no rank";
+        // It runs at PlayerSpeed 10 and scores 3 points a frame at 1/30 s.
+        const float x0 = r.x();
+        const int score0 = S_Instance::Score;
+        r.frames(30);
+        EXPECT_NEAR(r.x() - x0, 10.0f, 1e-3f);
+        EXPECT_EQ(S_Instance::Score - score0, 90);
+        EXPECT_FALSE(r.died());
+    }
+}
+
+struct HatCase {
+    bool promod;
+    int bestScore, bestScorePro;
+    const char* hat;  // nullptr: no hat
+};
+
+const HatCase kHatCases[] = {
+    {false, 0, 0, nullptr},
+    {false, 100000, 0, "Textures/Hats/Hat2"},
+    {true, 100000, 0, "Textures/Hats/Hat1"},
+    {true, 0, 100000, "Textures/Hats/Hat2"},
+};
+
+TEST(Modes, TheHatChoiceIsTheSameInEveryMode) {
+    for (char mode : {'G', 'T', 'F', 'S'})
+        for (const HatCase& c : kHatCases) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << ", pro " << c.promod << ", best " << c.bestScore
+                                            << " / " << c.bestScorePro);
+            ModeRun r(mode);
+            ASSERT_MODE_LOADED(r);
+            S_Instance::promod = c.promod;
+            S_Instance::bestScore = c.bestScore;
+            S_Instance::bestScorePro = c.bestScorePro;
+            r.frames(1);
+            eng::GameObject* hat = r.player->findChild("Hat");
+            if (!c.hat) {
+                EXPECT_EQ(hat, nullptr);
+                continue;
+            }
+            ASSERT_NE(hat, nullptr);
+            EXPECT_EQ(hat->getComponent<eng::SpriteRenderer>()->sprite(),
+                      r.t.engine.resources().sprite(c.hat));
+        }
+}
+
+TEST(Modes, TheCharacterWearsTheSelectedSkinsSpritesOfTheModeInForce) {
+    std::set<const eng::Sprite*> worn;
+    for (char mode : {'N', 'G', 'T', 'F', 'S'}) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode);
+        ModeRun basic(mode);
+        ASSERT_MODE_LOADED(basic);
+        basic.stand();
+        const eng::Sprite* basicFloor = basic.shown();
+        ModeRun r(mode, {}, true);
+        ASSERT_MODE_LOADED(r);
+        r.stand();
+        EXPECT_EQ(r.shown(), floorSprite(mode));
+        EXPECT_NE(r.shown(), basicFloor) << "skin 3, not the basic skin";
+        worn.insert(r.shown());
+        // The air sprite of the same skin and mode, by a mega jump.
+        r.active->MegaJump(1);
+        EXPECT_EQ(r.shown(), airSprite(mode));
+        worn.insert(r.shown());
+    }
+    EXPECT_EQ(worn.size(), 10u) << "a sprite of its own for each mode, on the floor and in the air";
+}
+
+TEST(Modes, WithEveryControllerDisabledOnlyTheStartUpSetUpRuns) {
+    for (char mode : {'N', 'G', 'T', 'F', 'S'}) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode);
+        ModeRun r(mode);
+        ASSERT_MODE_LOADED(r);
+        for (PlayerController* c : r.controllers) c->isEnabled = false;
+        S_Instance::PlayerSpeed = 3;
+        S_Instance::StockedTimeScale = 0.5f;
+        const float x0 = r.x();
+        r.t.run(10);
+        EXPECT_EQ(S_Instance::PlayerSpeed, 10.0f);
+        EXPECT_EQ(S_Instance::StockedTimeScale, 1.0f) << "raised to at least 1";
+        EXPECT_EQ(r.t.engine.time().timeScale(), 1.0f);
+        EXPECT_EQ(r.x(), x0);
+        EXPECT_EQ(S_Instance::Score, 0);
+        // The normal and flip start-ups stand the character up at gravity 9, the flip one
+        // last (it comes after the normal one on the character).
+        EXPECT_EQ(r.gravity(), 9.0f);
+        EXPECT_EQ(r.shown(), S_Instance::F_FloorSprite);
+        for (PlayerController* c : r.controllers) EXPECT_FALSE(c->doOnce);
+    }
+}
+
+// What one frame's touch does, and then one frame's release, standing or in the air.
+enum class Shown { Floor, Air };
+
+struct TouchCase {
+    char mode;
+    bool inTheAir;
+    float gravityTouched, scaleTouched;
+    Shown touched;
+    float gravityReleased;
+    Shown released;
+};
+
+// A gravity flip off the floor mirrors the character (scale -20), which keeps its fixtures, so
+// the floor's contact just ends as it lifts off and the air sprite stays.
+const TouchCase kTouchCases[] = {
+    // normal: a jump on the ground; in the air, sinking, the glider opens (gravity 0.5)
+    {'N', false, 9, 20, Shown::Air, 9, Shown::Air},
+    {'N', true, 0.5f, 20, Shown::Floor, 9, Shown::Floor},
+    // gravity: a flip on a surface (upside down, pulled up); nothing in the air
+    {'G', false, -15, -20, Shown::Air, -15, Shown::Air},
+    {'G', true, 15, 20, Shown::Floor, 15, Shown::Floor},
+    // thrust: pulled up while held, down once released, wherever it is
+    {'T', false, -9, 20, Shown::Air, 9, Shown::Air},
+    {'T', true, -9, 20, Shown::Air, 9, Shown::Air},
+    // flip: the touch does nothing to the character; the air sprite follows the fall alone
+    {'F', false, 9, 20, Shown::Floor, 9, Shown::Floor},
+    {'F', true, 9, 20, Shown::Air, 9, Shown::Air},
+    // snake: a hover while held; the release turns it upward with the floor sprite
+    {'S', false, 9, 20, Shown::Air, -9, Shown::Floor},
+    {'S', true, 9, 20, Shown::Air, -9, Shown::Floor},
+};
+
+void expectShown(const ModeRun& r, Shown want) {
+    EXPECT_EQ(r.shown(), want == Shown::Air ? airSprite(r.mode) : floorSprite(r.mode));
+}
+
+TEST(Modes, WhatATouchDoesOnTheGroundAndInTheAir) {
+    for (const TouchCase& c : kTouchCases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << (c.inTheAir ? " in the air" : " on the ground"));
+        ModeRun r(c.mode);
+        ASSERT_MODE_LOADED(r);
+        if (c.inTheAir) {
+            r.airborne();
+            ASSERT_LT(r.vy(), 0.0f);
+            ASSERT_GT(r.y(), 1.5f);
+        } else {
+            r.stand();
+            ASSERT_EQ(r.vy(), 0.0f);
+        }
+        r.finger(true);
+        r.frames(1);
+        EXPECT_EQ(r.gravity(), c.gravityTouched);
+        EXPECT_EQ(r.scaleY(), c.scaleTouched);
+        expectShown(r, c.touched);
+        r.finger(false);
+        r.frames(1);
+        EXPECT_EQ(r.gravity(), c.gravityReleased);
+        expectShown(r, c.released);
+        EXPECT_FALSE(r.died());
+    }
+}
+
+TEST(Modes, TheSnakesHoverHoldsItsHeightWhileTheFingerIsDown) {
+    ModeRun r('S');
+    ASSERT_MODE_LOADED(r);
+    r.airborne();
+    r.finger(true);
+    r.frames(1);
+    // Each hover zeroes the velocity and one frame of gravity 9 pulls it down again: the
+    // character sinks by the same small step every frame instead of falling faster.
+    float height = r.y();
+    float firstDrop = 0;
+    for (int frame = 0; frame < 15; ++frame) {
+        r.frames(1);
+        const float drop = height - r.y();
+        height = r.y();
+        if (frame == 0) firstDrop = drop;
+        EXPECT_NEAR(drop, firstDrop, 1e-4f) << "frame " << frame;
+        EXPECT_LT(drop, 0.1f);
+        EXPECT_EQ(r.shown(), S_Instance::S_AirSprite);
+    }
+    EXPECT_GT(r.y(), 1.0f);
+    EXPECT_EQ(r.gravity(), 9.0f);
+}
+
+// With PlayerSpeed 0 (paused, dead, in a portal) a touch counts for nothing in any mode:
+// the thrust falls, the snake's held finger counts as released once, nothing scores.
+struct StoppedCase {
+    char mode;
+    float gravityAfter;
+};
+
+const StoppedCase kStoppedCases[] = {{'N', 9}, {'G', -15}, {'T', 9}, {'F', 9}, {'S', -9}};
+
+TEST(Modes, WhileStoppedATouchDoesNothingAndNothingScores) {
+    for (const StoppedCase& c : kStoppedCases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode);
+        ModeRun r(c.mode);
+        ASSERT_MODE_LOADED(r);
+        r.stand();
+        r.finger(true);
+        r.frames(1);  // running: the gravity mode flips and the snake hovers, arming its turn
+        S_Instance::PlayerSpeed = 0;
+        const int score = S_Instance::Score;
+        const float x0 = r.x();
+        r.frames(5);
+        EXPECT_EQ(S_Instance::Score, score);
+        EXPECT_EQ(r.x(), x0);
+        EXPECT_EQ(r.gravity(), c.gravityAfter) << "one snake turn, and no more";
+        if (c.mode == 'G') {
+            EXPECT_EQ(r.scaleY(), -20.0f) << "the flip came in the running frame, none after";
+        }
+    }
+}
+
+struct MegaJumpCase {
+    char mode;
+    float playerSpeed;
+    float gravity;
+    float vy;  // right after the call: jumpSpeed x 1.5 x the mode's speed factor
+};
+
+const MegaJumpCase kMegaJumpCases[] = {
+    {'N', 10, 9, kJumpSpeed * 1.5f},  {'G', 10, 20, kJumpSpeed * 1.5f}, {'G', 0, 20, kJumpSpeed * 1.5f * 0.75f},
+    {'G', 20, 20, kJumpSpeed * 1.5f * 1.25f}, {'T', 10, 9, kJumpSpeed * 1.5f}, {'F', 10, 9, kJumpSpeed * 1.5f},
+    {'S', 10, -9, kJumpSpeed * 1.5f},
+};
+
+TEST(Modes, TheMegaJumpsGravityAndImpulse) {
+    for (const MegaJumpCase& c : kMegaJumpCases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " at PlayerSpeed " << c.playerSpeed);
+        ModeRun r(c.mode);
+        ASSERT_MODE_LOADED(r);
+        r.airborne();
+        S_Instance::PlayerSpeed = c.playerSpeed;
+        const float scaleBefore = r.scaleY();
+        r.active->MegaJump(1.5f);
+        EXPECT_EQ(r.gravity(), c.gravity);
+        EXPECT_FLOAT_EQ(r.vy(), c.vy);
+        EXPECT_EQ(r.shown(), airSprite(c.mode));
+        EXPECT_EQ(r.scaleY(), scaleBefore) << "a mega jump never turns the drawing";
+        if (c.mode == 'N') {
+            EXPECT_TRUE(static_cast<S_Player*>(r.active)->isJumping);
+        }
+    }
+}
+
+TEST(Modes, AMegaJumpOfADisabledControllerDoesNothing) {
+    for (char mode : {'G', 'T', 'F', 'S'}) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode);
+        ModeRun r('N');
+        ASSERT_MODE_LOADED(r);
+        r.airborne();
+        const eng::Vec2 v = r.rb->velocity();
+        const float gravity = r.gravity();
+        const eng::Sprite* shown = r.shown();
+        r.controllers[modetest::indexOf(mode)]->MegaJump(1.5f);
+        EXPECT_EQ(r.rb->velocity().y, v.y);
+        EXPECT_EQ(r.gravity(), gravity);
+        EXPECT_EQ(r.shown(), shown);
+    }
+}
+
+// Which contact ends count: the normal mode's always, the gravity mode's only while enabled
+// (and it records the object), the other modes' never, since they keep no ground state.
+struct ContactEndCase {
+    char mode;
+    bool enabled;
+    const char* stateAfter;  // nullptr: no ground state at all
+    bool recordsOther;
+};
+
+const ContactEndCase kContactEndCases[] = {
+    {'N', true, "None", false}, {'N', false, "None", false}, {'G', true, "None", true}, {'G', false, "Ground", false},
+    {'T', true, nullptr, false}, {'F', true, nullptr, false}, {'S', true, nullptr, false},
+};
+
+TEST(Modes, WhichContactEndsCount) {
+    for (const ContactEndCase& c : kContactEndCases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << (c.enabled ? " enabled" : " disabled"));
+        ModeRun r(c.mode);
+        ASSERT_MODE_LOADED(r);
+        r.stand();
+        if (c.stateAfter) {
+            ASSERT_EQ(r.active->groundState(), "Ground");
+        } else {
+            ASSERT_FALSE(r.active->groundState().has_value());
+        }
+        eng::GameObject* floor = r.active->CollisionOther.get();
+        ASSERT_NE(floor, nullptr);
+        eng::GameObject* other = r.t.engine.find("UI_HUD");
+        r.active->isEnabled = c.enabled;
+        r.active->onCollisionExit(modetest::contactWith(other, "Ground", {0, 1}));
+        if (c.stateAfter) {
+            EXPECT_EQ(r.active->groundState(), c.stateAfter);
+        } else {
+            EXPECT_FALSE(r.active->groundState().has_value());
+        }
+        EXPECT_EQ(r.active->CollisionOther.get(), c.recordsOther ? other : floor);
+        // An untagged object's end leaves the ground state alone in every mode.
+        r.active->isEnabled = true;
+        r.active->onCollisionEnter(modetest::contactWith(floor, "Ground", {0, 1}));
+        r.active->onCollisionExit(modetest::contactWith(other, "Untagged", {0, 1}));
+        if (c.stateAfter) {
+            EXPECT_EQ(r.active->groundState(), "Ground");
+        }
+    }
+}
+
+struct DeathCase {
+    const char* tag;
+    eng::Vec2 normal;
+    bool fatal;
+};
+
+const DeathCase kDeathCases[] = {
+    {"Deadly", {0, 1}, true},      {"Deadly", {0, -1}, true},     {"Ground", {-1, 0}, true},
+    {"Baril", {-0.7f, 0.7f}, true}, {"Untagged", {-0.61f, 0}, true}, {"Ground", {-0.6f, 0.8f}, false},
+    {"Ground", {0, 1}, false},     {"Ground", {1, 0}, false},     {"Platform", {-1, 0}, false},
+};
+
+TEST(Modes, TheContactDeathTestIsTheSameInEveryMode) {
+    for (char mode : {'N', 'G', 'T', 'F', 'S'})
+        for (const DeathCase& c : kDeathCases) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << ", " << c.tag << " normal (" << c.normal.x << ", "
+                                            << c.normal.y << ")");
+            ModeRun r(mode);
+            ASSERT_MODE_LOADED(r);
+            r.stand();
+            eng::GameObject* other = r.t.engine.find("RoomSpawner");
+            r.active->onCollisionEnter(modetest::contactWith(other, c.tag, c.normal));
+            EXPECT_EQ(r.died(), c.fatal);
+            EXPECT_EQ(r.shown(), floorSprite(mode)) << "every contact begin shows the floor sprite";
+            EXPECT_EQ(r.active->CollisionOther.get(), other);
+            r.t.run(1);
+            int screens = 0;
+            r.t.engine.forEachRoot([&](eng::GameObject& o) {
+                screens += o.name().rfind("UI_Revive", 0) == 0;
+                return true;
+            });
+            EXPECT_EQ(screens, c.fatal ? 1 : 0);
+        }
+}
+
+TEST(Modes, ADisabledControllerIgnoresContacts) {
+    for (char mode : {'G', 'T', 'F', 'S'}) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode);
+        ModeRun r('N');
+        ASSERT_MODE_LOADED(r);
+        r.stand();
+        PlayerController* idle = r.controllers[modetest::indexOf(mode)];
+        idle->onCollisionEnter(modetest::contactWith(r.t.engine.find("RoomSpawner"), "Deadly", {0, 1}));
+        EXPECT_FALSE(r.died());
+        EXPECT_EQ(idle->CollisionOther.get(), nullptr);
+    }
+}
+
+struct ReviveCase {
+    bool promod, adWatched;
+    const char* screen;
+};
+
+const ReviveCase kReviveCases[] = {
+    {false, false, "UI_Revive"}, {false, true, "UI_Revive_NoAd"}, {true, false, "UI_Revive_promod"},
+    {true, true, "UI_Revive_promod"}};
+
+TEST(Modes, DeathOpensTheReviveScreenOfTheRunState) {
+    for (char mode : {'G', 'T', 'F', 'S'})
+        for (const ReviveCase& c : kReviveCases) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << " -> " << c.screen);
+            ModeRun r(mode);
+            ASSERT_MODE_LOADED(r);
+            r.stand();
+            S_Instance::promod = c.promod;
+            S_Instance::adWatched = c.adWatched;
+            const int score = S_Instance::Score, coins = S_Instance::Coins;
+            r.active->Death();
+            EXPECT_EQ(S_Instance::PlayerSpeed, 0.0f);
+            EXPECT_EQ(r.t.engine.time().timeScale(), 0.0f);
+            EXPECT_EQ(S_Instance::Score, score);
+            EXPECT_EQ(S_Instance::Coins, coins);
+            std::vector<std::string> screens;
+            r.t.engine.forEachRoot([&](eng::GameObject& o) {
+                if (o.name().rfind("UI_Revive", 0) == 0) screens.push_back(o.name());
+                return true;
+            });
+            EXPECT_EQ(screens, std::vector<std::string>{c.screen});
+        }
+}
+
+// Inside a downer zone a touch drops through the platform instead of acting on the
+// character: no jump, no flip, no thrust (the gravity keeps its value); the snake still hovers.
+struct DownerCase {
+    char mode;
+    float gravity;
+    bool airSprite;
+};
+
+const DownerCase kDownerCases[] = {{'N', 9, false}, {'G', 15, false}, {'T', 9, false}, {'F', 9, false}, {'S', 9, true}};
+
+TEST(Modes, InsideADownerZoneATouchDoesNotActOnTheCharacter) {
+    for (const DownerCase& c : kDownerCases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode);
+        ModeRun r(c.mode);
+        ASSERT_MODE_LOADED(r);
+        r.stand();
+        r.active->Platform_fall = true;
+        r.finger(true);
+        r.frames(1);
+        EXPECT_EQ(r.gravity(), c.gravity);
+        EXPECT_EQ(r.scaleY(), 20.0f);
+        EXPECT_EQ(r.shown(), c.airSprite ? airSprite(c.mode) : floorSprite(c.mode));
+        EXPECT_LE(r.vy(), 0.0f) << "nothing lifted it";
+        EXPECT_NEAR(r.y(), 0.5f, 0.05f);
+    }
+}
+
+} // namespace
