@@ -57,7 +57,11 @@ void Bot::decide(eng::InputSample& out) {
     out.pointer.clear();
     out.clicks.clear();
     out.backPresses = 0;
+    const std::string& scene = engine_.scenes().activeSceneName();
+    if (scene != scene_) ++tally_["scene " + scene];
+    scene_ = scene;
     const bool run = running();
+    // A run, or its continuation after a revive or a pause.
     if (run && !wasRunning_) ++tally_["run"];
     wasRunning_ = run;
     if (run) {

@@ -34,7 +34,8 @@ public:
     // every 30 frames, a save that loads. Returns what broke, empty when nothing did.
     std::vector<std::string> check();
 
-    // How many times it did each thing ("run", "press", "click PlayButton", "pause"...).
+    // How many times it did each thing ("run", "press", "click PlayButton", "pause", and
+    // "scene NAME" for each time it arrived in a scene).
     const std::map<std::string, long>& tally() const { return tally_; }
     // The tally on one line: "click PlayButton 12, press 340, run 12".
     std::string summary() const;
@@ -48,6 +49,7 @@ private:
     int hold_ = 0;   // frames the touch stays down
     int wait_ = 0;   // frames before the next press of a button
     bool wasRunning_ = false;
+    std::string scene_;
     uint64_t checks_ = 0;
     std::map<std::string, long> tally_;
 };
