@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     }
     ReplayPlayback playback;
     if (options.replay) {
-        if (std::string why = playback.open(*options.replay, gamePaths().data); !why.empty()) return fail(2, why);
+        if (std::string why = playback.open(*options.replay); !why.empty()) return fail(2, why);
         options.seed = playback.seed();
         options.scene = playback.scene();
         options.timeScale = playback.timeScale();
@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
 
     uint64_t seed = options.seed ? *options.seed : options.headless ? 1 : std::random_device{}();
     eng::Replay recording;
-    if (!options.replay) beginRecording(recording, gamePaths().data, dataDir, seed, options.scene, options.timeScale);
+    if (!options.replay) beginRecording(recording, dataDir, seed, options.scene, options.timeScale);
     const BestScores bestBefore = savedBestScores(dataDir);
     std::unique_ptr<BotBackend> botInput = options.bot ? std::make_unique<BotBackend>(*backend) : nullptr;
     eng::Backend& played = botInput ? static_cast<eng::Backend&>(*botInput) : *backend;

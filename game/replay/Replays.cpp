@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/BoundedFile.h"
 #include "engine/platform/replay/BuildId.h"
+#include "game/GamePaths.h"
 #include "game/state/SaveSystem.h"
 
 namespace fs = std::filesystem;
@@ -47,7 +48,26 @@ std::optional<std::string> unhex(const std::string& text) {
     return out;
 }
 
-// FNV-1a over every file's relative path and contents, in path order.
+// FNV-1a, fed file by file.
+struct Fnv {
+    uint64_t h = 1469598103934665603ull;
+    void mix(const char* p, size_t n) {
+        for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * 1099511628211ull;
+    }
+    void file(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        char buffer[1 << 14];
+        while (in.read(buffer, sizeof buffer) || in.gcount() > 0) mix(buffer, static_cast<size_t>(in.gcount()));
+    }
+};
+
+uint64_t hashFile(const fs::path& path) {
+    Fnv f;
+    f.file(path);
+    return f.h;
+}
+
+// Every file's relative path and contents, in path order.
 uint64_t hashTree(const fs::path& root) {
     std::vector<fs::path> files;
     std::error_code ec;
@@ -55,18 +75,13 @@ uint64_t hashTree(const fs::path& root) {
          it.increment(ec))
         if (it->is_regular_file(ec)) files.push_back(it->path());
     std::sort(files.begin(), files.end());
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&](const char* p, size_t n) {
-        for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * 1099511628211ull;
-    };
-    for (const fs::path& f : files) {
-        std::string name = fs::relative(f, root, ec).generic_string();
-        mix(name.c_str(), name.size() + 1);
-        std::ifstream in(f, std::ios::binary);
-        char buffer[1 << 14];
-        while (in.read(buffer, sizeof buffer) || in.gcount() > 0) mix(buffer, static_cast<size_t>(in.gcount()));
+    Fnv f;
+    for (const fs::path& file : files) {
+        std::string name = fs::relative(file, root, ec).generic_string();
+        f.mix(name.c_str(), name.size() + 1);
+        f.file(file);
     }
-    return h;
+    return f.h;
 }
 
 bool writeFile(const fs::path& path, const std::string& bytes) {
@@ -85,16 +100,17 @@ bool isSceneName(const std::string& s) {
 }
 } // namespace
 
-std::string replayFingerprint(const std::string& dataRoot) {
+std::string replayFingerprint() {
     std::string id = eng::buildId();
     char data[24];
-    std::snprintf(data, sizeof data, "%016llx", static_cast<unsigned long long>(hashTree(dataRoot)));
+    const uint64_t hash = hashTree(gamePaths().data) ^ hashFile(fs::path(gamePaths().assets) / "sprites.json");
+    std::snprintf(data, sizeof data, "%016llx", static_cast<unsigned long long>(hash));
     return (id.empty() ? "unknown" : id) + "/" + data;
 }
 
-void beginRecording(eng::Replay& replay, const std::string& dataRoot, const std::string& dataDir, uint64_t seed,
+void beginRecording(eng::Replay& replay, const std::string& dataDir, uint64_t seed,
                     const std::string& scene, std::optional<float> timeScale) {
-    replay.set("fingerprint", replayFingerprint(dataRoot));
+    replay.set("fingerprint", replayFingerprint());
     replay.set("seed", std::to_string(seed));
     replay.set("scene", scene);
     if (timeScale) {
@@ -169,13 +185,13 @@ ReplayPlayback::~ReplayPlayback() {
     if (!scratch_.empty()) fs::remove_all(scratch_, ec);
 }
 
-std::string ReplayPlayback::open(const std::string& path, const std::string& dataRoot) {
+std::string ReplayPlayback::open(const std::string& path) {
     std::string error;
     if (!replay_.load(path, error)) return error;
     auto bad = [&](const std::string& why) { return path + ": " + why; };
     const std::string* fingerprint = replay_.find("fingerprint");
     if (!fingerprint) return bad("no fingerprint; not a recording this game made");
-    const std::string here = replayFingerprint(dataRoot);
+    const std::string here = replayFingerprint();
     if (*fingerprint != here)
         return bad("recorded by another build of the game or on other data (" + eng::excerpt(*fingerprint, 80) +
                    ", this one is " + here + "); it cannot be played back here");

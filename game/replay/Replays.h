@@ -20,11 +20,12 @@ namespace eng {
 class Log;
 }
 
-// "BUILD/DATA": the program's build id and a hash of every file under `dataRoot`.
-std::string replayFingerprint(const std::string& dataRoot);
+// "BUILD/DATA": the program's build id, and a hash of every file of the game's data (see
+// GamePaths.h) and of the sprites' sizes and pivots, which shape what the game does too.
+std::string replayFingerprint();
 
 // The header of a session about to start, read from the data directory before its first frame.
-void beginRecording(eng::Replay& replay, const std::string& dataRoot, const std::string& dataDir, uint64_t seed,
+void beginRecording(eng::Replay& replay, const std::string& dataDir, uint64_t seed,
                     const std::string& scene, std::optional<float> timeScale);
 
 // The best scores of the save in `dataDir` (0 when there is none), for storeRecording.
@@ -50,7 +51,7 @@ public:
 
     // Reads the recording and lays out its scratch data directory. Returns an empty string, or
     // one line saying what is wrong with which file.
-    std::string open(const std::string& path, const std::string& dataRoot);
+    std::string open(const std::string& path);
 
     const eng::Replay& replay() const { return replay_; }
     uint64_t seed() const { return seed_; }
