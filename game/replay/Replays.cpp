@@ -160,6 +160,11 @@ void storeRecording(const eng::Replay& replay, const std::string& dataDir, BestS
     fs::path path = folder / name;
     fs::path temp = folder / (std::string(name) + ".tmp");
     const std::string text = replay.text();
+    // Hours of play in a window; a file the reader would refuse is not kept.
+    if (text.size() > eng::Replay::kMaxBytes) {
+        log.warning("the session is too long to keep as a replay (" + std::to_string(text.size() >> 20) + " MiB)");
+        return;
+    }
     if (!writeFile(temp, text) || (fs::rename(temp, path, ec), ec)) {
         fs::remove(temp, ec);
         log.warning("cannot write the replay " + path.string());
