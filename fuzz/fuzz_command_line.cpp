@@ -27,8 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (error.empty()) std::abort();  // a refusal always says why
         break;
     case ParseResult::Run:
-        // What main() relies on once parsing succeeded.
-        if (options.headless && !options.frames) std::abort();
+        // What main() relies on once parsing succeeded: a headless run has an end, its frame
+        // count given or the replay's.
+        if (options.headless && !options.frames && !options.replay) std::abort();
+        if (options.replay && (options.seed || options.input || options.bot)) std::abort();
         if (options.dt && !(*options.dt > 0 && *options.dt <= 1)) std::abort();
         break;
     case ParseResult::Help: break;

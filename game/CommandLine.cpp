@@ -28,6 +28,11 @@ const char* const kUsage =
     "  --input FILE      headless scripted input, one event a line, frames counted from 0:\n"
     "                      FRAME down | FRAME up | FRAME click NAME | FRAME back |\n"
     "                      FRAME focus-lost | FRAME focus-gained\n"
+    "  --replay FILE     play a recorded session back (the data directory's replays/ keeps\n"
+    "                    the last ten and the best of each mode); with --headless, --frames\n"
+    "                    is not needed\n"
+    "  --bot SEED        a bot plays, from the menu on, its choices drawn from SEED; it checks\n"
+    "                    the game after every frame and exits with 3 when something broke\n"
     "  --dump-state      at exit, print one JSON object: every registry field, the scene,\n"
     "                    the frame count, the character's position and velocity, and the\n"
     "                    scene's root objects by name with their counts\n"
@@ -35,7 +40,8 @@ const char* const kUsage =
     "  --verbose         echo every log line to stderr\n"
     "  --help            show this text\n"
     "\n"
-    "Exit codes: 0 done, 1 the game could not start (window, data files), 2 bad options or input.\n";
+    "Exit codes: 0 done, 1 the game could not start (window, data files), 2 bad options or input,\n"
+    "3 the bot found the game broken.\n";
 
 namespace {
 bool parseCount(const std::string& text, uint64_t& out) {
@@ -46,6 +52,7 @@ bool parseCount(const std::string& text, uint64_t& out) {
 } // namespace
 
 ParseResult parseCommandLine(const std::vector<std::string>& args, Options& o, std::string& error) {
+    std::string fromReplay;  // an option a replay sets itself
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -58,6 +65,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args, Options& o, s
         };
         std::string v;
         if (a == "--help" || a == "-h") return ParseResult::Help;
+        if (a == "--seed" || a == "--scene" || a == "--time-scale" || a == "--input" || a == "--bot") fromReplay = a;
         if (a == "--headless") {
             o.headless = true;
         } else if (a == "--dump-state") {
@@ -66,6 +74,14 @@ ParseResult parseCommandLine(const std::vector<std::string>& args, Options& o, s
             o.logFile = true;
         } else if (a == "--verbose") {
             o.verbose = true;
+        } else if (a == "--bot") {
+            uint64_t n;
+            if (!value(v)) return ParseResult::Error;
+            if (!parseCount(v, n)) {
+                error = a + " needs a whole number, not \"" + eng::excerpt(v) + "\"";
+                return ParseResult::Error;
+            }
+            o.bot = n;
         } else if (a == "--frames" || a == "--seed") {
             uint64_t n;
             if (!value(v)) return ParseResult::Error;
@@ -101,12 +117,19 @@ ParseResult parseCommandLine(const std::vector<std::string>& args, Options& o, s
         } else if (a == "--input") {
             if (!value(v)) return ParseResult::Error;
             o.input = v;
+        } else if (a == "--replay") {
+            if (!value(v)) return ParseResult::Error;
+            o.replay = v;
         } else {
             error = "unknown option \"" + eng::excerpt(a) + "\" (try --help)";
             return ParseResult::Error;
         }
     }
-    if (o.headless && !o.frames) {
+    if (o.replay && !fromReplay.empty()) {
+        error = fromReplay + " comes from the replay; leave it out";
+        return ParseResult::Error;
+    }
+    if (o.headless && !o.frames && !o.replay) {
         error = "--headless needs --frames N";
         return ParseResult::Error;
     }

@@ -14,6 +14,8 @@ struct Options {
     std::optional<uint64_t> seed;
     std::optional<std::string> dataDir;
     std::optional<std::string> input;
+    std::optional<std::string> replay;
+    std::optional<uint64_t> bot;
     bool dumpState = false;
     bool logFile = false;
     bool verbose = false;

@@ -1,4 +1,5 @@
 #include "game/RoomsCommand.h"
+#include "game/GamePaths.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,7 +16,7 @@ namespace {
 int check(const std::vector<std::string>& files) {
     std::error_code ec;
     eng::HeadlessBackend backend;
-    eng::Engine engine(backend, eng::EngineConfig{TAVRUNE_DATA_ROOT, TAVRUNE_ASSET_ROOT,
+    eng::Engine engine(backend, eng::EngineConfig{gamePaths().data, gamePaths().assets,
                                                   (std::filesystem::temp_directory_path(ec) / "tavrune-rooms").string(), 1});
     registerGameTypes(engine);
     int broken = 0;
@@ -42,7 +43,7 @@ int prove(const std::vector<std::string>& files) {
         Row row{std::filesystem::path(file).stem().string(), {}, 0};
         bool ok = true;
         for (float scale : kProvingScales) {
-            ProofResult r = proveRoom(TAVRUNE_DATA_ROOT, TAVRUNE_ASSET_ROOT, file, scale);
+            ProofResult r = proveRoom(gamePaths().data, gamePaths().assets, file, scale);
             row.runs += r.runs;
             if (!r.found) {
                 std::printf("%s: not proven at time scale %s: %s\n", file.c_str(), formatScale(scale).c_str(),
@@ -91,6 +92,6 @@ std::optional<int> runRoomsCommand(const std::vector<std::string>& args) {
         return 2;
     }
     std::vector<std::string> files(args.begin() + 2, args.end());
-    if (files.empty()) files = shippedRooms(TAVRUNE_DATA_ROOT);
+    if (files.empty()) files = shippedRooms(gamePaths().data);
     return args[1] == "check" ? check(files) : prove(files);
 }

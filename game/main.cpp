@@ -1,4 +1,7 @@
 // The tavrune command: a window to play in, or a headless run for tests and bots.
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,11 +13,15 @@
 #include "engine/core/Engine.h"
 #include "engine/data/Resources.h"
 #include "engine/platform/headless/HeadlessBackend.h"
+#include "engine/platform/replay/ReplayBackends.h"
 #include "game/CommandLine.h"
+#include "game/GamePaths.h"
 #include "game/Boot.h"
 #include "game/GameTypes.h"
 #include "game/state/SaveCommand.h"
 #include "game/RoomsCommand.h"
+#include "game/replay/Replays.h"
+#include "game/bot/Bot.h"
 #include "game/state/S_Instance.h"
 #include "game/services/S_GooglePlayInitialization.h"
 #include "game/services/ScoresCommand.h"
@@ -54,6 +61,15 @@ int main(int argc, char** argv) {
     case ParseResult::Error: return fail(2, error);
     case ParseResult::Run: break;
     }
+    ReplayPlayback playback;
+    if (options.replay) {
+        if (std::string why = playback.open(*options.replay); !why.empty()) return fail(2, why);
+        options.seed = playback.seed();
+        options.scene = playback.scene();
+        options.timeScale = playback.timeScale();
+        options.dataDir = playback.dataDir();
+        options.frames = std::min(options.frames.value_or(UINT64_MAX), playback.replay().frames);
+    }
 
     std::unique_ptr<eng::Backend> backend;
     if (options.headless) {
@@ -84,12 +100,22 @@ int main(int argc, char** argv) {
     if (!std::filesystem::is_directory(dataDir)) return fail(2, "cannot use data directory \"" + dataDir + "\"");
 
     uint64_t seed = options.seed ? *options.seed : options.headless ? 1 : std::random_device{}();
-    eng::Engine engine(*backend, eng::EngineConfig{TAVRUNE_DATA_ROOT, TAVRUNE_ASSET_ROOT, dataDir, seed});
+    eng::Replay recording;
+    if (!options.replay) beginRecording(recording, dataDir, seed, options.scene, options.timeScale);
+    const BestScores bestBefore = savedBestScores(dataDir);
+    std::unique_ptr<BotBackend> botInput = options.bot ? std::make_unique<BotBackend>(*backend) : nullptr;
+    eng::Backend& played = botInput ? static_cast<eng::Backend&>(*botInput) : *backend;
+    std::unique_ptr<eng::Backend> front;
+    if (options.replay)
+        front = std::make_unique<eng::ReplayBackend>(played, playback.replay());
+    else
+        front = std::make_unique<eng::RecordingBackend>(played, recording);
+    eng::Engine engine(*front, eng::EngineConfig{gamePaths().data, gamePaths().assets, dataDir, seed});
     engine.log().echoToStderr(options.verbose || !options.headless ? eng::Log::Level::Info : eng::Log::Level::Warning);
     if (options.logFile && !engine.log().appendToFile(dataDir + "/tavrune.log"))
         return fail(2, "cannot write " + dataDir + "/tavrune.log");
 
-    Services services(engine, Settings::load(TAVRUNE_DATA_ROOT, dataDir, engine.log()));
+    Services services(engine, Settings::load(gamePaths().data, dataDir, engine.log()));
     registerGameTypes(engine);
     resolveStartingSkin(engine);
     // The mixer every sound plays through; a broken file is said now, not at the first sound.
@@ -103,8 +129,21 @@ int main(int argc, char** argv) {
     if (!error.empty()) return fail(1, error);
     createGameServicesStartup(engine);
 
-    while (!engine.quitRequested() && (!options.frames || engine.framesDone() < *options.frames)) engine.frame();
+    // A benchmark that starts the game passes a pipe here and is told when the first frame
+    // (the first scene's) has been drawn and shown.
+    const char* firstFrameFd = std::getenv("TAVRUNE_FIRST_FRAME_FD");
+    std::optional<Bot> bot;
+    if (botInput) botInput->attach(bot.emplace(engine, *options.bot));
+    while (!engine.quitRequested() && (!options.frames || engine.framesDone() < *options.frames)) {
+        engine.frame();
+        if (bot)
+            if (std::vector<std::string> broken = bot->check(); !broken.empty()) return fail(3, "bot: " + broken.front());
+        if (firstFrameFd && engine.framesDone() == 1 && ::write(std::atoi(firstFrameFd), "1", 1) < 0) firstFrameFd = nullptr;
+    }
 
+    if (!options.replay)
+        storeRecording(recording, dataDir, bestBefore, {S_Instance::bestScore, S_Instance::bestScorePro}, engine.log());
+    if (bot) std::fprintf(stderr, "tavrune: bot: %s\n", bot->summary().c_str());
     if (options.dumpState) std::printf("%s\n", dumpState(engine).c_str());
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "game/services/ScoresCommand.h"
+#include "game/GamePaths.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -57,7 +58,7 @@ std::optional<int> runScoresCommand(const std::vector<std::string>& args,
 
     eng::Log log;
     log.echoToStderr(eng::Log::Level::Warning);
-    Settings settings = Settings::load(TAVRUNE_DATA_ROOT, *dataDir, log);
+    Settings settings = Settings::load(gamePaths().data, *dataDir, log);
     std::string player = settings.profileName.empty() ? systemUserName() : settings.profileName;
     std::string path = *dataDir + "/leaderboard.db";
     std::error_code ec;

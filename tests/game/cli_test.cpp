@@ -181,7 +181,7 @@ TEST(Cli, HelpExitsZeroAndNamesEveryOption) {
     EXPECT_EQ(o.exitCode, 0);
     EXPECT_EQ(o.err, "");
     for (const char* option : {"--headless", "--frames", "--dt", "--time-scale", "--scene", "--seed", "--data-dir", "--input",
-                               "--dump-state", "--log", "--verbose", "--help"})
+                               "--dump-state", "--replay", "--bot", "--log", "--verbose", "--help"})
         EXPECT_NE(o.out.find(option), std::string::npos) << option;
 }
 

@@ -43,6 +43,7 @@ Registry buildRegistry() {
     addObjects(r);
     addServices(r);
     addModes(r);
+    addIcon(r);
     return r;
 }
 

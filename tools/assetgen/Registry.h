@@ -51,6 +51,7 @@ void addRooms(Registry& r);
 void addObjects(Registry& r);
 void addServices(Registry& r);
 void addModes(Registry& r);
+void addIcon(Registry& r);
 
 // All of them, always in the same order.
 Registry buildRegistry();

@@ -1,0 +1,74 @@
+// Peak resident memory of the game while it plays Scene_N, headless and in the window: the
+// program is started as a player would start it, taps in rhythm on a script, and its peak
+// resident set is read from the kernel when it ends (wait4). The window needs a display;
+// under Xvfb: xvfb-run -a build/bench/tavrune_memory_bench
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A jump every second, held for half of it: the runner lives a while and dies now and then,
+// so the revive screen and new rooms are part of what is measured.
+std::string writeScript(const fs::path& dir, int frames) {
+    fs::path path = dir / "taps.txt";
+    std::ofstream out(path);
+    for (int f = 20; f < frames; f += 30) out << f << " down\n" << f + 15 << " up\n";
+    return path.string();
+}
+
+void measure(benchmark::State& state, bool window, int frames) {
+    if (window && !std::getenv("DISPLAY")) {
+        state.SkipWithError("no DISPLAY: run it under xvfb-run");
+        return;
+    }
+    fs::path dir = fs::temp_directory_path() / (window ? "tavrune-memory-window" : "tavrune-memory-headless");
+    fs::create_directories(dir);
+    std::string script = writeScript(dir, frames);
+    std::string binary = TAVRUNE_BINARY, count = std::to_string(frames), data = (dir / "data").string();
+    std::vector<char*> argv{binary.data(), const_cast<char*>("--frames"), count.data(), const_cast<char*>("--scene"),
+                            const_cast<char*>("Scene_N"), const_cast<char*>("--data-dir"), data.data()};
+    if (!window) {
+        for (const char* a : {"--headless", "--input"}) argv.push_back(const_cast<char*>(a));
+        argv.push_back(script.data());
+    }
+    argv.push_back(nullptr);
+    long peakKiB = 0;
+    int failures = 0;
+    for (auto _ : state) {
+        pid_t pid = 0;
+        if (posix_spawn(&pid, binary.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+            state.SkipWithError("cannot start tavrune");
+            return;
+        }
+        int status = 0;
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
+        failures += !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        peakKiB = std::max(peakKiB, usage.ru_maxrss);
+    }
+    state.counters["peak_rss_MiB"] = static_cast<double>(peakKiB) / 1024.0;
+    state.counters["frames"] = frames;
+    state.counters["failed_runs"] = failures;
+    fs::remove_all(dir);
+}
+
+void BM_PeakMemoryHeadless(benchmark::State& state) { measure(state, false, 1800); }
+void BM_PeakMemoryWindow(benchmark::State& state) { measure(state, true, 300); }
+BENCHMARK(BM_PeakMemoryHeadless)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PeakMemoryWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,128 @@
+#include "game/bot/Bot.h"
+
+#include <box2d/b2_world.h>
+
+#include <array>
+#include <climits>
+#include <filesystem>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Physics.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Layout.h"
+#include "game/state/S_Instance.h"
+#include "game/state/SaveSystem.h"
+#include "game/world/S_BasicRoom.h"
+#include "game/world/S_Rooms.h"
+
+namespace {
+// Buttons that leave the game for a browser; a bot in a window must not open one a second.
+constexpr std::array kOutsideLinks = {"BugButton", "RateButton", "FendraButton", "DabroskButton"};
+// Far above what a run holds (a dozen roots, a few hundred objects in three rooms): a leak of
+// objects or bodies crosses these within a few minutes of play.
+constexpr size_t kMostObjects = 5000;
+constexpr int kMostBodies = 2000;
+constexpr int kMostRooms = 3;
+} // namespace
+
+bool Bot::running() const {
+    const std::string& scene = engine_.scenes().activeSceneName();
+    return S_Instance::PlayerSpeed > 0 && scene != "Menu" && scene != "Boot";
+}
+
+void Bot::pressSomeButton(eng::InputSample& out) {
+    std::vector<eng::GameObject*> buttons;
+    eng::GameObject* play = nullptr;
+    for (eng::GameObject* o : engine_.allObjects()) {
+        const eng::Button* b = o->getComponent<eng::Button>();
+        if (!b || !b->clickable()) continue;
+        bool outside = false;
+        for (const char* name : kOutsideLinks) outside |= o->name() == name;
+        if (outside) continue;
+        buttons.push_back(o);
+        if (o->name() == "PlayButton") play = o;
+    }
+    if (buttons.empty()) return;
+    // Half the presses in the menu start a run, so soak runs play more than they browse.
+    eng::GameObject* chosen = play && random_() % 2 ? play : buttons[random_() % buttons.size()];
+    eng::Vec2 at = eng::screenRect(*chosen).center();
+    out.pointer.push_back({eng::PointerEvent::Kind::Down, at});
+    out.pointer.push_back({eng::PointerEvent::Kind::Up, at});
+    ++tally_["click " + chosen->name()];
+}
+
+void Bot::decide(eng::InputSample& out) {
+    out.touchCount = 0;
+    out.mouseLeft = false;
+    out.pointer.clear();
+    out.clicks.clear();
+    out.backPresses = 0;
+    const std::string& scene = engine_.scenes().activeSceneName();
+    if (scene != scene_) ++tally_["scene " + scene];
+    scene_ = scene;
+    const bool run = running();
+    // A run, or its continuation after a revive or a pause.
+    if (run && !wasRunning_) ++tally_["run"];
+    wasRunning_ = run;
+    if (run) {
+        if (hold_ == 0 && random_() % 12 == 0) {
+            hold_ = 1 + static_cast<int>(random_() % 24);
+            ++tally_["press"];
+        }
+        if (hold_ > 0) {
+            out.touchCount = 1;
+            --hold_;
+        }
+        if (random_() % 900 == 0) {
+            out.backPresses = 1;
+            ++tally_["pause"];
+        }
+        return;
+    }
+    hold_ = 0;
+    if (wait_ > 0) {
+        --wait_;
+        return;
+    }
+    // Mostly quick presses, sometimes a long wait, long enough to watch a video to its end.
+    wait_ = random_() % 8 == 0 ? 150 + static_cast<int>(random_() % 200) : 4 + static_cast<int>(random_() % 30);
+    pressSomeButton(out);
+}
+
+std::vector<std::string> Bot::check() {
+    std::vector<std::string> broken;
+    const std::string at = " at frame " + std::to_string(engine_.framesDone());
+    if (S_Instance::PlayerSpeed != 0 && S_Instance::PlayerSpeed != 10)
+        broken.push_back("PlayerSpeed is " + std::to_string(S_Instance::PlayerSpeed) + at);
+    const int price = S_Instance::coinPrice;
+    bool powerOfTwo = price >= 50 && price % 50 == 0 && ((price / 50) & (price / 50 - 1)) == 0;
+    if (!powerOfTwo && price != INT_MAX) broken.push_back("coinPrice is " + std::to_string(price) + at);
+    int rooms = 0;
+    engine_.forEachRoot([&](eng::GameObject& o) {
+        rooms += o.getComponent<S_Rooms>() != nullptr || o.getComponent<S_BasicRoom>() != nullptr;
+        return true;
+    });
+    if (rooms > kMostRooms) broken.push_back(std::to_string(rooms) + " rooms alive" + at);
+    const size_t objects = engine_.allObjects().size();
+    if (objects > kMostObjects) broken.push_back(std::to_string(objects) + " objects" + at);
+    const int bodies = engine_.physics().world().GetBodyCount();
+    if (bodies > kMostBodies) broken.push_back(std::to_string(bodies) + " bodies" + at);
+    if (++checks_ % 30 == 0) {
+        std::error_code ec;
+        const std::string path = SaveSystem::SavePath();
+        if (std::filesystem::exists(path, ec) && SaveSystem::Inspect(path).state != SaveSystem::Inspection::State::Good)
+            broken.push_back("the save does not load" + at);
+    }
+    return broken;
+}
+
+void BotBackend::pollInput(uint64_t frame, eng::InputSample& out) {
+    inner_.pollInput(frame, out);
+    if (bot_) bot_->decide(out);
+}
+
+std::string Bot::summary() const {
+    std::string line;
+    for (const auto& [what, count] : tally_) line += (line.empty() ? "" : ", ") + what + " " + std::to_string(count);
+    return line.empty() ? "did nothing" : line;
+}
