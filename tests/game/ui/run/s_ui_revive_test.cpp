@@ -132,7 +132,9 @@ TEST(S_UI_Revive, SkipEndsTheRunSavesAndGoesToTheMenu) {
             ScoreStore::Board board;
             ASSERT_TRUE(store.read(pro ? settings.leaderboardPro : settings.leaderboardNormal, "", board).ok());
             ASSERT_EQ(board.top.size(), pro == c.promod ? 1u : 0u) << (pro ? "pro board" : "normal board");
-            if (pro == c.promod) EXPECT_EQ(board.top[0].score, c.score);
+            if (pro == c.promod) {
+                EXPECT_EQ(board.top[0].score, c.score);
+            }
         }
 
         std::optional<PlayerData> saved = SaveSystem::LoadPlayer();
