@@ -77,7 +77,9 @@ TEST(HingeJoint2D, DestroyingEitherBodyFirstLeavesNothingDangling) {
         h.t->run(1);
         h.t->engine.destroy(h.t->engine.find(first)->ref());
         h.t->run(2);
-        if (GameObject* plank = h.t->engine.find("Plank")) EXPECT_FALSE(plank->getComponent<HingeJoint2D>()->connected());
+        if (GameObject* plank = h.t->engine.find("Plank")) {
+            EXPECT_FALSE(plank->getComponent<HingeJoint2D>()->connected());
+        }
         for (const char* other : {"Pivot", "Plank"})
             if (GameObject* o = h.t->engine.find(other)) h.t->engine.destroy(o->ref());
         h.t->run(2);

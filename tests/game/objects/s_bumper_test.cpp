@@ -65,7 +65,9 @@ TEST(S_Bumper, FiresOncePerLifetime) {
                 EXPECT_LT(top, 1e-3f);
             EXPECT_EQ(f.controller->isJumping, c.launches);
         }
-        if (!c.enabled) EXPECT_FLOAT_EQ(f.rb->velocity().y, 0);
+        if (!c.enabled) {
+            EXPECT_FLOAT_EQ(f.rb->velocity().y, 0);
+        }
         EXPECT_EQ(f.spriteOf(bumper), spent);
         int boings = 0;
         for (const auto& s : f.t.backend.playedSounds()) boings += s.clip == "Audio/Bumper";

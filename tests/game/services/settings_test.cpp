@@ -119,7 +119,9 @@ TEST(Links, OnlyHttpAndHttpsAddressesAreOpenedAndTheRestAreLogged) {
         t.engine.log().clear();
         EXPECT_EQ(openSettingsLink(t.engine, s, "linkBugReport"), c.opens);
         EXPECT_EQ(t.engine.log().lines().size(), c.opens ? 0u : 1u);
-        if (!c.opens) EXPECT_NE(t.engine.log().lines()[0].text.find("link refused: setting \"linkBugReport\""), std::string::npos);
+        if (!c.opens) {
+            EXPECT_NE(t.engine.log().lines()[0].text.find("link refused: setting \"linkBugReport\""), std::string::npos);
+        }
         if (c.opens) opened.push_back(c.url);
     }
     EXPECT_EQ(t.backend.openedUrls(), opened);

@@ -67,7 +67,9 @@ TEST(RoomJoints, TheFloorIsOneSurfaceAcrossJointsAndShifts) {
         // Not a hair of a bump at a joint: once Box2D's skin has settled (a second), the same
         // height in every frame.
         if (frame == 30) height = r.player->position().y;
-        if (frame >= 30) ASSERT_EQ(r.player->position().y, height);
+        if (frame >= 30) {
+            ASSERT_EQ(r.player->position().y, height);
+        }
     }
     EXPECT_EQ(shifts, 2);
     EXPECT_GE(jointsCrossed, 5);
@@ -112,7 +114,9 @@ TEST(RoomJoints, TheTrailStaysBehindTheCharacterThroughAShift) {
         if (r.x() < lastX) ++shifts;
         lastX = r.x();
         int n = trail->getParticles(live.data(), int(live.size()));
-        if (frame > 30) ASSERT_GT(n, 0);
+        if (frame > 30) {
+            ASSERT_GT(n, 0);
+        }
         for (int i = 0; i < n; ++i) {
             // Half a second of life at half a unit a second, left behind a runner at 10.
             float behind = r.x() - live[i].position.x;
