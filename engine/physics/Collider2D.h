@@ -7,6 +7,7 @@
 // Static, unrotated, solid boxes with the same tag and friction whose top and bottom edges
 // line up and which touch end to end are merged into one fixture (a "ground run"), so a body
 // sliding along them never catches on a seam.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -65,6 +66,7 @@ private:
     std::vector<b2Fixture*> fixtures_;
     Affine builtFrame_;                // the collider-to-body mapping the fixtures were built with
     bool registered_ = false;
+    uint64_t serial_ = 0;              // the order colliders first entered the world in
     FixtureOwner owner_;
 };
 

@@ -198,6 +198,7 @@ void Physics::rehome(GameObject& object, Rigidbody2D* except) {
 
 void Physics::colliderEnabled(Collider2D& c) {
     c.registered_ = true;
+    if (c.serial_ == 0) c.serial_ = nextSerial_++;
     c.owner_.collider = &c;
     c.effector_ = c.gameObject().getComponent<PlatformEffector2D>();
     ++c.gameObject().physicsUsers_;
@@ -434,7 +435,7 @@ void Physics::preSolve(b2Contact* contact) {
 Physics::PairKey Physics::keyOf(b2Contact* contact, float x) const {
     Collider2D* a = const_cast<Physics*>(this)->resolve(contact, true, x);
     Collider2D* b = const_cast<Physics*>(this)->resolve(contact, false, x);
-    return std::less<Collider2D*>()(b, a) ? PairKey{b, a} : PairKey{a, b};
+    return b->serial_ < a->serial_ ? PairKey{b, a} : PairKey{a, b};
 }
 
 void Physics::activate(b2Contact* contact, FixtureContact& fc, bool trigger) {

@@ -80,8 +80,9 @@ public:
     void preSolve(b2Contact* contact);
 
 private:
-    // A pair of colliders, the lower address first, so that fixtures reported in either
-    // order count towards the same pair.
+    // A pair of colliders, the one that entered the world first first, so that fixtures
+    // reported in either order count towards the same pair, and the two sides of an event
+    // are told in the same order in every run (addresses differ from run to run).
     using PairKey = std::pair<Collider2D*, Collider2D*>;
     struct FixtureContact {
         PairKey pair{nullptr, nullptr};
@@ -133,6 +134,7 @@ private:
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;
     uint64_t steps_ = 0;
+    uint64_t nextSerial_ = 1;
     bool stepping_ = false;
     bool writingBack_ = false;
     std::vector<Rigidbody2D*> bodies_;
