@@ -1,11 +1,10 @@
 #include "engine/platform/headless/InputScript.h"
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/data/BoundedFile.h"
 
 namespace eng {
 
@@ -55,25 +54,10 @@ bool InputScript::parse(const std::string& text, std::string& error) {
 }
 
 bool InputScript::load(const std::string& path, std::string& error) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        error = path + ": not a regular file";
-        return false;
-    }
-    auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > kMaxBytes) {
-        error = path + ": " + (ec ? "cannot be read" : "larger than " + std::to_string(kMaxBytes >> 20) + " MiB");
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string text;
+    if (!readBoundedFile(path, kMaxBytes, text, error)) return false;
     std::string why;
-    if (!parse(text.str(), why)) {
+    if (!parse(text, why)) {
         error = path + ":" + why;
         return false;
     }
