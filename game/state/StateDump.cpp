@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "game/state/PlayerData.h"
 #include "game/state/S_Instance.h"
 
 namespace {
@@ -26,21 +27,13 @@ std::string dumpState(eng::Engine& engine) {
     j["adWatched"] = S::adWatched;
     j["promod"] = S::promod;
     j["coinPrice"] = S::coinPrice;
-    j["soundsOff"] = S::soundsOff;
-    j["musicOff"] = S::musicOff;
-    j["totalCoins"] = S::totalCoins;
-    j["bestScore"] = S::bestScore;
-    j["bestScorePro"] = S::bestScorePro;
-    const bool* skins[] = {&S::unlockedSkin1, &S::unlockedSkin2, &S::unlockedSkin3, &S::unlockedSkin4, &S::unlockedSkin5,
-                           &S::unlockedSkin6, &S::unlockedSkin7, &S::unlockedSkin8, &S::unlockedSkin9};
-    for (int i = 0; i < 9; ++i) j["unlockedSkin" + std::to_string(i + 1)] = *skins[i];
-    j["selectedSkinID"] = S::selectedSkinID;
-    const bool* gifts[] = {&S::gift1, &S::gift2, &S::gift3, &S::gift4, &S::gift5,
-                           &S::gift6, &S::gift7, &S::gift8, &S::gift9};
-    for (int i = 0; i < 9; ++i) j["gift" + std::to_string(i + 1)] = *gifts[i];
-    j["numParties"] = S::numParties;
-    j["averageScore"] = S::averageScore;
-    j["numTaps"] = S::numTaps;
+    // The saved fields, in the save file's order.
+    for (const SaveField& f : kSaveFields) {
+        if (f.isBoolean())
+            j[f.name] = *f.registryFlag;
+        else
+            j[f.name] = *f.registryNumber;
+    }
     j["N_FloorSprite"] = sprite(S::N_FloorSprite);
     j["N_AirSprite"] = sprite(S::N_AirSprite);
     j["G_FloorSprite"] = sprite(S::G_FloorSprite);
