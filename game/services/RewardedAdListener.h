@@ -24,7 +24,9 @@ public:
     void describe(eng::Fields& f) override;
     void start() override;
 
-    void AdClicked();
+    // Virtual, so a screen that adds a test of its own before the protocol (the rewarded-coins
+    // screen) is what the video button calls.
+    virtual void AdClicked();
     void ShowRewardedVideo(const std::string& placementId);
 
     void OnInitializationComplete() override;

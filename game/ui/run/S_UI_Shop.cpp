@@ -7,8 +7,6 @@
 #include "game/ui/menu/MenuScreen.h"
 
 void S_UI_Shop::describe(eng::Fields& f) {
-    // Named before the protocol's own AdClicked: the first method of a name is the one bound.
-    f.method("AdClicked", &S_UI_Shop::AdClicked);
     RewardedAdListener::describe(f);
     f("UI_ref", UI_ref);
     f("UI_More_ref", UI_More_ref);

@@ -21,7 +21,7 @@ public:
     void update() override;
 
     // The protocol's video press, except that nothing happens once UI_ref is gone.
-    void AdClicked();
+    void AdClicked() override;
     void BackClicked();
     // The reward rule of the show-completed callback (the placement is not looked at).
     void OnShowCompleted(AdShowCompletionState state) override;

@@ -40,6 +40,23 @@ TEST(S_UI_Shop, OnlyACompletedVideoPaysAndSavesAtOnce) {
     }
 }
 
+// The video button goes through the shared protocol: the screen initialised the ad service
+// when it opened, so a press after that loads and shows the video, unless the screen's root
+// is gone.
+TEST(S_UI_Shop, TheVideoButtonShowsAVideoOnlyWhileTheScreenExists) {
+    for (bool rootGone : {false, true}) {
+        SCOPED_TRACE(rootGone ? "root gone" : "screen open");
+        CoinShop s;
+        ASSERT_NE(s.shop, nullptr);
+        s.g.t.run(20);
+        if (rootGone) s.shop->UI_ref = nullptr;
+        ASSERT_TRUE(s.g.press("VideoButton"));
+        s.g.t.run(20);
+        EXPECT_EQ(s.g.t.engine.log().count("OnPlacementLoaded"), rootGone ? 0 : 1);
+        EXPECT_EQ(s.g.t.engine.find("UI_RewardedVideo") != nullptr, !rootGone);
+    }
+}
+
 TEST(S_UI_Shop, TheBackButtonShowsAFreshMoreScreen) {
     CoinShop s;
     ASSERT_TRUE(s.g.press("BackButton"));
