@@ -65,6 +65,7 @@ struct SdlBackend::Impl {
     std::unique_ptr<sdl::SoundBank> sound;  // opened after the first present
     bool audioWanted = true;
     bool presented = false;
+    std::string captureFile;  // written by the next present, then cleared
     std::unordered_map<std::string, SDL_Texture*> textures;  // nullptr: failed, said once
 
     std::unordered_map<SDL_FingerID, Press> fingers;
@@ -108,6 +109,18 @@ struct SdlBackend::Impl {
         }
         textures.emplace(file, t);
         return t;
+    }
+
+    // Reads the frame drawn so far; after SDL_RenderPresent the back buffer is undefined.
+    void capture(int w, int h) {
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+        bool ok = shot && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels,
+                                               shot->pitch) == 0;
+        if (!ok || IMG_SavePNG(shot, captureFile.c_str()) != 0)
+            std::fprintf(stderr, "tavrune: cannot capture the frame to %s: %s\n", captureFile.c_str(),
+                         SDL_GetError());
+        if (shot) SDL_FreeSurface(shot);
     }
 
     // Input coordinates are in the window's own units, which on a high-DPI screen are
@@ -347,6 +360,10 @@ void SdlBackend::present(const DrawList& list) {
         case DrawItem::Kind::Text: m.text->draw(item, box, now); break;
         }
     }
+    if (!m.captureFile.empty()) {
+        m.capture(outW, outH);
+        m.captureFile.clear();
+    }
     SDL_RenderPresent(m.renderer);
     m.text->evictUnused(now);
     m.presented = true;
@@ -378,6 +395,8 @@ void SdlBackend::pace(int vSyncCount, int targetFrameRate) {
     if (m.deadline < now - period) m.deadline = now;
     if (m.deadline > now) std::this_thread::sleep_until(m.deadline);
 }
+
+void SdlBackend::captureNextFrame(const std::string& pngFile) { impl_->captureFile = pngFile; }
 
 uint64_t SdlBackend::playSound(const AudioClip& clip, float volume, bool loop) {
     // Sounds asked for before the first picture (the device is not open yet) are not heard.

@@ -34,6 +34,10 @@ public:
     void pollInput(uint64_t frame, InputSample& out) override;
     void present(const DrawList& list) override;
     void pace(int vSyncCount, int targetFrameRate) override;
+    // The next present() also writes what it drew, before showing it, to `pngFile`: a check
+    // that a drawing change leaves the picture as it was. A file that cannot be written is
+    // said on stderr and the frame is shown all the same.
+    void captureNextFrame(const std::string& pngFile);
 
     uint64_t playSound(const AudioClip& clip, float volume, bool loop) override;
     void stopSound(uint64_t voice) override;

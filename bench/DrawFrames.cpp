@@ -1,0 +1,119 @@
+// Draws a scene in the real window at a fixed frame time while the bot plays (seed 1), and
+// writes every EVERY-th frame to OUTDIR/SCENE-FRAME.png (and its draw list, one item a line,
+// to SCENE-FRAME.txt); then prints what the frames asked of
+// the renderer on average. The same build, scene and frame count always give the same
+// pictures, so two builds' folders can be compared pixel for pixel:
+//   DISPLAY=:93 build/bench/tavrune_draw_frames Scene_N 600 100 /tmp/shots
+//   compare -metric AE before/Scene_N-100.png after/Scene_N-100.png null:
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/sdl/SdlBackend.h"
+#include "game/Boot.h"
+#include "game/GamePaths.h"
+#include "game/GameTypes.h"
+#include "game/bot/Bot.h"
+#include "game/services/S_GooglePlayInitialization.h"
+#include "game/services/Services.h"
+
+namespace {
+
+constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+// A fixed frame time and no waiting, so the frames do not depend on how fast the machine is;
+// counts what each draw list holds on the way through.
+class FixedFrames : public eng::ForwardingBackend {
+public:
+    using ForwardingBackend::ForwardingBackend;
+    double frameSeconds() override { return 1.0 / 60.0; }
+    void pace(int, int) override {}
+    void present(const eng::DrawList& list) override {
+        if (!listFile.empty()) writeList(list);
+        const std::string* file = nullptr;
+        for (const eng::DrawItem& item : list.items) {
+            ++items[static_cast<int>(item.kind)];
+            if (item.kind == eng::DrawItem::Kind::Sprite && item.sprite) {
+                if (!file || *file != item.sprite->file) ++textureSwitches;
+                file = &item.sprite->file;
+                textures.insert(item.sprite->file);
+            } else {
+                file = nullptr;
+            }
+            if (item.kind != eng::DrawItem::Kind::Text) screens += item.size.x * item.size.y / (eng::kReferenceWidth * eng::kReferenceHeight);
+        }
+        ++frames;
+        inner_.present(list);
+    }
+    // One line per item: what a captured frame asked for, in drawing order.
+    void writeList(const eng::DrawList& list) {
+        if (FILE* f = std::fopen(listFile.c_str(), "w")) {
+            for (const eng::DrawItem& item : list.items)
+                std::fprintf(f, "%s %.1f,%.1f %.1fx%.1f rot %.1f a %.2f %s\n",
+                             item.kind == eng::DrawItem::Kind::Sprite ? "sprite" : item.kind == eng::DrawItem::Kind::Rect ? "rect" : "text",
+                             item.center.x, item.center.y, item.size.x, item.size.y, item.rotation, item.color.a,
+                             item.sprite ? item.sprite->path.c_str() : item.text.c_str());
+            std::fclose(f);
+        }
+        listFile.clear();
+    }
+    std::string listFile;  // the next frame's items are written here
+    long frames = 0;
+    long items[3] = {0, 0, 0};
+    long textureSwitches = 0;
+    double screens = 0;
+    std::set<std::string> textures;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: tavrune_draw_frames SCENE FRAMES EVERY OUTDIR\n");
+        return 2;
+    }
+    const std::string scene = argv[1], out = argv[4];
+    const long frames = std::atol(argv[2]), every = std::atol(argv[3]);
+    if (frames <= 0 || every <= 0) {
+        std::fprintf(stderr, "tavrune_draw_frames: FRAMES and EVERY must be positive\n");
+        return 2;
+    }
+    std::filesystem::create_directories(out);
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("tavrune-draw-frames-" + scene);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+
+    eng::SdlBackend window(eng::SdlBackendOptions{"Tavrune", kFont, false});
+    FixedFrames fixed(window);
+    BotBackend input(fixed);
+    eng::Engine engine(input, eng::EngineConfig{gamePaths().data, gamePaths().assets, dir.string(), 1});
+    Services services(engine, Settings::load(gamePaths().data, dir.string(), engine.log()));
+    registerGameTypes(engine);
+    resolveStartingSkin(engine);
+    if (std::string error = bootGame(engine, scene); !error.empty()) {
+        std::fprintf(stderr, "tavrune_draw_frames: %s\n", error.c_str());
+        return 1;
+    }
+    createGameServicesStartup(engine);
+    Bot bot(engine, 1);
+    input.attach(bot);
+    for (long f = 1; f <= frames && !engine.quitRequested(); ++f) {
+        if (f % every == 0) {
+            const std::string name = out + "/" + scene + "-" + std::to_string(f);
+            window.captureNextFrame(name + ".png");
+            fixed.listFile = name + ".txt";
+        }
+        engine.frame();
+    }
+    std::filesystem::remove_all(dir);
+
+    const double n = static_cast<double>(std::max(fixed.frames, 1L));
+    std::printf("%s: %ld frames; per frame: %.1f sprites, %.1f rects, %.1f texts, %.1f texture switches, "
+                "%.2f screens of sprite and rect area; %zu textures\n",
+                scene.c_str(), fixed.frames, fixed.items[0] / n, fixed.items[1] / n, fixed.items[2] / n,
+                fixed.textureSwitches / n, fixed.screens / n, fixed.textures.size());
+    return 0;
+}
