@@ -1,15 +1,21 @@
 // Draws a scene in the real window at a fixed frame time while the bot plays (seed 1), and
 // writes every EVERY-th frame to OUTDIR/SCENE-FRAME.png (and its draw list, one item a line,
 // to SCENE-FRAME.txt); then prints what the frames asked of
-// the renderer on average. The same build, scene and frame count always give the same
+// the renderer on average and what they cost: the processor time of all the process's
+// threads (Mesa's included), which a loaded machine disturbs less than the wall time. The same build, scene and frame count always give the same
 // pictures, so two builds' folders can be compared pixel for pixel:
 //   DISPLAY=:93 build/bench/tavrune_draw_frames Scene_N 600 100 /tmp/shots
 //   compare -metric AE before/Scene_N-100.png after/Scene_N-100.png null:
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
+
+#include <time.h>
 
 #include "engine/core/Engine.h"
 #include "engine/platform/sdl/SdlBackend.h"
@@ -21,6 +27,12 @@
 #include "game/services/Services.h"
 
 namespace {
+
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
@@ -100,14 +112,19 @@ int main(int argc, char** argv) {
     createGameServicesStartup(engine);
     Bot bot(engine, 1);
     input.attach(bot);
+    std::vector<double> wall;
+    const double cpuBefore = processCpuSeconds();
     for (long f = 1; f <= frames && !engine.quitRequested(); ++f) {
         if (f % every == 0) {
             const std::string name = out + "/" + scene + "-" + std::to_string(f);
             window.captureNextFrame(name + ".png");
             fixed.listFile = name + ".txt";
         }
+        const auto start = std::chrono::steady_clock::now();
         engine.frame();
+        wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
+    const double cpu = processCpuSeconds() - cpuBefore;
     std::filesystem::remove_all(dir);
 
     const double n = static_cast<double>(std::max(fixed.frames, 1L));
@@ -115,5 +132,9 @@ int main(int argc, char** argv) {
                 "%.2f screens of sprite and rect area; %zu textures\n",
                 scene.c_str(), fixed.frames, fixed.items[0] / n, fixed.items[1] / n, fixed.items[2] / n,
                 fixed.textureSwitches / n, fixed.screens / n, fixed.textures.size());
+    std::sort(wall.begin(), wall.end());
+    auto at = [&](double q) { return wall.empty() ? 0 : wall[static_cast<size_t>(q * (wall.size() - 1))]; };
+    std::printf("%s: %.2f ms of processor time per frame (every thread); wall p50 %.2f ms, p99 %.2f ms\n",
+                scene.c_str(), cpu * 1e3 / n, at(0.5), at(0.99));
     return 0;
 }

@@ -66,7 +66,7 @@ struct SdlBackend::Impl {
     bool audioWanted = true;
     bool presented = false;
     std::string captureFile;  // written by the next present, then cleared
-    std::unordered_map<std::string, SDL_Texture*> textures;  // nullptr: failed, said once
+    std::unique_ptr<sdl::ImageCache> images;
 
     std::unordered_map<SDL_FingerID, Press> fingers;
     Press space, mouse;
@@ -82,33 +82,13 @@ struct SdlBackend::Impl {
 
     ~Impl() {
         text.reset();
-        for (auto& [file, t] : textures)
-            if (t) SDL_DestroyTexture(t);
-        textures.clear();
+        images.reset();
         if (ttfUp) TTF_Quit();
         sound.reset();
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
         if (imageUp) IMG_Quit();
         if (sdlUp) SDL_Quit();
-    }
-
-    SDL_Texture* texture(const std::string& file) {
-        auto it = textures.find(file);
-        if (it != textures.end()) return it->second;
-        SDL_Texture* t = nullptr;
-        if (SDL_Surface* surface = IMG_Load(file.c_str())) {
-            t = SDL_CreateTextureFromSurface(renderer, surface);
-            SDL_FreeSurface(surface);
-        }
-        if (t) {
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
-        } else {
-            std::fprintf(stderr, "tavrune: cannot load image %s: %s\n", file.c_str(), IMG_GetError());
-        }
-        textures.emplace(file, t);
-        return t;
     }
 
     // Reads the frame drawn so far; after SDL_RenderPresent the back buffer is undefined.
@@ -134,11 +114,15 @@ struct SdlBackend::Impl {
 
     void drawSprite(const DrawItem& item, const Letterbox& box) {
         if (!item.sprite || item.color.a <= 0) return;
-        SDL_Texture* t = texture(item.sprite->file);
+        const sdl::ImageCache::Image& image = images->get(item.sprite->file);
+        SDL_Texture* t = image.texture;
         if (!t) return;
+        const Uint8 alpha = sdl::toByte(item.color.a);
         SDL_SetTextureColorMod(t, sdl::toByte(item.color.r), sdl::toByte(item.color.g),
                                sdl::toByte(item.color.b));
-        SDL_SetTextureAlphaMod(t, sdl::toByte(item.color.a));
+        SDL_SetTextureAlphaMod(t, alpha);
+        // Where nothing shows through, blending would give the same pixels, only slower.
+        SDL_SetTextureBlendMode(t, image.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         Vec2 c = box.toWindow(item.center);
         float w = item.size.x * box.scale, h = item.size.y * box.scale;
         SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
@@ -156,6 +140,7 @@ struct SdlBackend::Impl {
         float cs = std::cos(r), sn = std::sin(r);
         SDL_Color color{sdl::toByte(item.color.r), sdl::toByte(item.color.g),
                         sdl::toByte(item.color.b), sdl::toByte(item.color.a)};
+        SDL_SetRenderDrawBlendMode(renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         const float corners[4][2] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
         SDL_Vertex v[4];
         for (int i = 0; i < 4; ++i) {
@@ -196,6 +181,9 @@ SdlBackend::SdlBackend(const SdlBackendOptions& options) : impl_(std::make_uniqu
     if (TTF_Init() != 0) fail("TTF_Init");
     m.ttfUp = true;
 
+    // SDL's 2D renderer never tests depth, and a depth buffer keeps Mesa's software renderer
+    // from dropping the work under a tile that an opaque draw covers whole.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     m.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 static_cast<int>(kReferenceWidth), static_cast<int>(kReferenceHeight),
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -209,6 +197,7 @@ SdlBackend::SdlBackend(const SdlBackendOptions& options) : impl_(std::make_uniqu
         m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
         if (!m.renderer) fail("SDL_CreateRenderer");
     }
+    m.images = std::make_unique<sdl::ImageCache>(m.renderer);
     m.text = std::make_unique<sdl::TextCache>(m.renderer, options.fontFile);
     // The sound device opens after the first picture is shown: a slow or missing device
     // (a failed open costs about 100 ms) never delays it.
@@ -350,7 +339,6 @@ void SdlBackend::present(const DrawList& list) {
     SDL_RenderFillRect(m.renderer, &area);
     // Nothing drawn past the reference area's edge shows in the bars.
     SDL_RenderSetClipRect(m.renderer, &area);
-    SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
 
     double now = static_cast<double>(SDL_GetTicks64()) / 1000.0;
     for (const DrawItem& item : list.items) {
