@@ -132,6 +132,13 @@ int main(int argc, char** argv) {
                 "%.2f screens of sprite and rect area; %zu textures\n",
                 scene.c_str(), fixed.frames, fixed.items[0] / n, fixed.items[1] / n, fixed.items[2] / n,
                 fixed.textureSwitches / n, fixed.screens / n, fixed.textures.size());
+    std::vector<std::pair<double, long>> slowest;
+    for (size_t i = 0; i < wall.size(); ++i) slowest.push_back({wall[i], static_cast<long>(i + 1)});
+    std::sort(slowest.rbegin(), slowest.rend());
+    std::printf("%s: slowest frames:", scene.c_str());
+    for (size_t i = 0; i < std::min<size_t>(slowest.size(), 12); ++i)
+        std::printf(" %ld (%.1f ms)", slowest[i].second, slowest[i].first);
+    std::printf("\n");
     std::sort(wall.begin(), wall.end());
     auto at = [&](double q) { return wall.empty() ? 0 : wall[static_cast<size_t>(q * (wall.size() - 1))]; };
     std::printf("%s: %.2f ms of processor time per frame (every thread); wall p50 %.2f ms, p99 %.2f ms\n",

@@ -15,6 +15,7 @@
 
 #include "engine/platform/Letterbox.h"
 #include "engine/platform/sdl/SdlParts.h"
+#include "engine/render/CoverBands.h"
 
 namespace eng {
 
@@ -67,6 +68,9 @@ struct SdlBackend::Impl {
     bool presented = false;
     std::string captureFile;  // written by the next present, then cleared
     std::unique_ptr<sdl::ImageCache> images;
+    std::vector<OpaqueQuad> quads;  // this frame's, kept to save allocations
+    std::vector<CoverBand> bands;
+    std::vector<PixelRect> parts;
 
     std::unordered_map<SDL_FingerID, Press> fingers;
     Press space, mouse;
@@ -112,6 +116,55 @@ struct SdlBackend::Impl {
         return fitLetterbox(w, h);
     }
 
+    static SDL_FRect windowRect(const DrawItem& item, const Letterbox& box) {
+        Vec2 c = box.toWindow(item.center);
+        float w = item.size.x * box.scale, h = item.size.y * box.scale;
+        return SDL_FRect{c.x - w / 2, c.y - h / 2, w, h};
+    }
+
+    // Whether the sprite will be drawn without blending, covering its rect whole.
+    bool drawnOpaque(const DrawItem& item) {
+        if (item.kind != DrawItem::Kind::Sprite || !item.sprite || item.rotation != 0 ||
+            sdl::toByte(item.color.a) != 255)
+            return false;
+        const sdl::ImageCache::Image& image = images->get(item.sprite->file);
+        return image.texture && image.opaque;
+    }
+
+    // Bands of the frame that later opaque sprites paint across the whole area (see
+    // CoverBands.h); `order` of item i is i + 1, 0 being the area's clear colour.
+    void findBands(const DrawList& list, const Letterbox& box, const PixelRect& clip) {
+        quads.clear();
+        for (size_t i = 0; i < list.items.size(); ++i) {
+            if (!drawnOpaque(list.items[i])) continue;
+            SDL_FRect r = windowRect(list.items[i], box);
+            quads.push_back({r.x, r.y, r.x + r.w, r.y + r.h, i + 1});
+        }
+        bands = findCoverBands(quads, clip);
+    }
+
+    // Draws a sprite through the parts of it that no later band paints over. Worth its extra
+    // draw calls only for big sprites: the backdrop behind the floor is a quarter of a screen.
+    void drawSpriteVisible(const DrawItem& item, size_t order, const Letterbox& box, const PixelRect& clip) {
+        SDL_FRect r = windowRect(item, box);
+        if (bands.empty() || r.w * r.h * 8 < static_cast<float>(clip.w) * static_cast<float>(clip.h)) {
+            drawSprite(item, box);
+            return;
+        }
+        visibleParts(r.x, r.y, r.x + r.w, r.y + r.h, order, bands, clip, parts);
+        if (parts.size() == 1 && parts[0] == clip) {
+            drawSprite(item, box);
+            return;
+        }
+        for (const PixelRect& p : parts) {
+            SDL_Rect scissor{p.x, p.y, p.w, p.h};
+            SDL_RenderSetClipRect(renderer, &scissor);
+            drawSprite(item, box);
+        }
+        SDL_Rect whole{clip.x, clip.y, clip.w, clip.h};
+        SDL_RenderSetClipRect(renderer, &whole);
+    }
+
     void drawSprite(const DrawItem& item, const Letterbox& box) {
         if (!item.sprite || item.color.a <= 0) return;
         const sdl::ImageCache::Image& image = images->get(item.sprite->file);
@@ -123,9 +176,7 @@ struct SdlBackend::Impl {
         SDL_SetTextureAlphaMod(t, alpha);
         // Where nothing shows through, blending would give the same pixels, only slower.
         SDL_SetTextureBlendMode(t, image.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        Vec2 c = box.toWindow(item.center);
-        float w = item.size.x * box.scale, h = item.size.y * box.scale;
-        SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
+        SDL_FRect dst = windowRect(item, box);
         int flip = (item.flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0);
         SDL_RenderCopyExF(renderer, t, nullptr, &dst, item.rotation, nullptr,
                           static_cast<SDL_RendererFlip>(flip));
@@ -334,16 +385,24 @@ void SdlBackend::present(const DrawList& list) {
                   static_cast<int>(std::lround(box.width())), static_cast<int>(std::lround(box.height()))};
     area.w = std::min(area.w, outW - area.x);
     area.h = std::min(area.h, outH - area.y);
+    const PixelRect clip{area.x, area.y, area.w, area.h};
+    m.findBands(list, box, clip);
     SDL_SetRenderDrawColor(m.renderer, sdl::toByte(list.clear.r), sdl::toByte(list.clear.g),
                            sdl::toByte(list.clear.b), 255);
-    SDL_RenderFillRect(m.renderer, &area);
+    visibleParts(static_cast<float>(clip.x), static_cast<float>(clip.y), static_cast<float>(clip.x + clip.w),
+                 static_cast<float>(clip.y + clip.h), 0, m.bands, clip, m.parts);
+    for (const PixelRect& p : m.parts) {
+        SDL_Rect fill{p.x, p.y, p.w, p.h};
+        SDL_RenderFillRect(m.renderer, &fill);
+    }
     // Nothing drawn past the reference area's edge shows in the bars.
     SDL_RenderSetClipRect(m.renderer, &area);
 
     double now = static_cast<double>(SDL_GetTicks64()) / 1000.0;
-    for (const DrawItem& item : list.items) {
+    for (size_t i = 0; i < list.items.size(); ++i) {
+        const DrawItem& item = list.items[i];
         switch (item.kind) {
-        case DrawItem::Kind::Sprite: m.drawSprite(item, box); break;
+        case DrawItem::Kind::Sprite: m.drawSpriteVisible(item, i + 1, box, clip); break;
         case DrawItem::Kind::Rect: m.drawRect(item, box); break;
         case DrawItem::Kind::Text: m.text->draw(item, box, now); break;
         }
