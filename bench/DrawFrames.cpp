@@ -1,11 +1,12 @@
 // Draws a scene in the real window at a fixed frame time while the bot plays (seed 1), and
-// writes every EVERY-th frame to OUTDIR/SCENE-FRAME.png (and its draw list, one item a line,
-// to SCENE-FRAME.txt); then prints what the frames asked of
-// the renderer on average and what they cost: the processor time of all the process's
-// threads (Mesa's included), which a loaded machine disturbs less than the wall time. The same build, scene and frame count always give the same
-// pictures, so two builds' folders can be compared pixel for pixel:
-//   DISPLAY=:93 build/bench/tavrune_draw_frames Scene_N 600 100 /tmp/shots
-//   compare -metric AE before/Scene_N-100.png after/Scene_N-100.png null:
+// writes every EVERY-th frame to OUTDIR/SCENE-FRAME.png, with its draw list (one item a line)
+// in SCENE-FRAME.txt. Then it prints what the frames asked of the renderer on average, the
+// slowest frames, and what they cost: the processor time of all the process's threads (Mesa's
+// rasteriser threads included), which a loaded machine disturbs less than the wall time.
+// The same build, scene and frame count always give the same pictures, so two builds' folders
+// can be compared pixel for pixel, to show that a drawing change leaves the picture alone:
+//   DISPLAY=:93 build/bench/tavrune_draw_frames Scene_N 900 100 /tmp/after
+//   compare -metric AE /tmp/before/Scene_N-100.png /tmp/after/Scene_N-100.png null:
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
