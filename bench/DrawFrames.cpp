@@ -24,6 +24,7 @@
 #include "game/GamePaths.h"
 #include "game/GameTypes.h"
 #include "game/bot/Bot.h"
+#include "game/services/LocalGameServices.h"
 #include "game/services/S_GooglePlayInitialization.h"
 #include "game/services/Services.h"
 
@@ -123,7 +124,11 @@ int main(int argc, char** argv) {
         }
         const auto start = std::chrono::steady_clock::now();
         engine.frame();
-        wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        // The leaderboards answer from a thread; waiting for it here (outside the timing)
+        // has every answer arrive in the same frame however loaded the machine is.
+        const auto waitFrom = std::chrono::steady_clock::now();
+        services.localGameServices().waitForStore();
+        wall.push_back(std::chrono::duration<double, std::milli>(waitFrom - start).count());
     }
     const double cpu = processCpuSeconds() - cpuBefore;
     std::filesystem::remove_all(dir);

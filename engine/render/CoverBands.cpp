@@ -13,6 +13,8 @@ int endInside(float hi) { return static_cast<int>(std::ceil(hi - kCoverMargin - 
 
 // Seams a renderer might leave open; a line with more is not worth the extra draws.
 constexpr size_t kMaxOpenColumns = 8;
+// Narrower bands save less than the draws they split cost.
+constexpr int kMinColumns = 32;
 
 } // namespace
 
@@ -34,23 +36,32 @@ std::vector<CoverBand> findCoverBands(std::vector<OpaqueQuad> quads, const Pixel
         band.top = std::max(firstInside(line.front().top), clip.y);
         band.bottom = std::min(endInside(line.front().bottom), clip.y + clip.h);
         if (band.top >= band.bottom) continue;
-        band.order = line.front().order;
-        for (const OpaqueQuad& q : line) band.order = std::min(band.order, q.order);
 
+        // Runs of columns covered with at most a few seams open; a wider gap ends a band.
         std::sort(line.begin(), line.end(), [](const OpaqueQuad& a, const OpaqueQuad& b) { return a.left < b.left; });
-        int covered = clip.x;  // every column before this one is covered
-        bool whole = true;
+        bool open = false;
+        auto finish = [&] {
+            if (open && band.right - band.left >= kMinColumns) bands.push_back(band);
+            open = false;
+        };
         for (const OpaqueQuad& q : line) {
-            int from = firstInside(q.left), to = endInside(q.right);
-            if (to <= from || to <= covered) continue;
-            for (int c = covered; c < from && whole; ++c) {
-                band.openColumns.push_back(c);
-                whole = band.openColumns.size() <= kMaxOpenColumns;
+            const int from = std::max(firstInside(q.left), clip.x);
+            const int to = std::min(endInside(q.right), clip.x + clip.w);
+            if (to <= from) continue;
+            if (open && from <= band.right + static_cast<int>(kMaxOpenColumns - band.openColumns.size())) {
+                for (int c = band.right; c < from; ++c) band.openColumns.push_back(c);
+                band.right = std::max(band.right, to);
+                band.order = std::min(band.order, q.order);
+                continue;
             }
-            covered = std::max(covered, to);
+            finish();
+            band.left = from;
+            band.right = to;
+            band.openColumns.clear();
+            band.order = q.order;
+            open = true;
         }
-        if (!whole || covered < clip.x + clip.w) continue;
-        bands.push_back(std::move(band));
+        finish();
     }
 
     std::sort(bands.begin(), bands.end(), [](const CoverBand& a, const CoverBand& b) {
@@ -76,11 +87,14 @@ void visibleParts(float left, float top, float right, float bottom, size_t order
         // Rows an earlier band in this walk already hid stay as it left them, open columns
         // and all: never less drawn than needed.
         const int from = std::max({band.top, y0, row}), to = std::min(band.bottom, y1);
-        if (from >= to) continue;
+        const int left = std::max(band.left, x0), right = std::min(band.right, x1);
+        if (from >= to || left >= right) continue;
         hidden = true;
         if (row < from) out.push_back({x0, row, x1 - x0, from - row});
+        if (x0 < left) out.push_back({x0, from, left - x0, to - from});
         for (int c : band.openColumns)
-            if (c >= x0 && c < x1) out.push_back({c, from, 1, to - from});
+            if (c >= left && c < right) out.push_back({c, from, 1, to - from});
+        if (right < x1) out.push_back({right, from, x1 - right, to - from});
         row = to;
     }
     if (!hidden) {

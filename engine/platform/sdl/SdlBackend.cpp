@@ -122,44 +122,57 @@ struct SdlBackend::Impl {
         return SDL_FRect{c.x - w / 2, c.y - h / 2, w, h};
     }
 
-    // Whether the sprite will be drawn without blending, covering its rect whole.
-    bool drawnOpaque(const DrawItem& item) {
-        if (item.kind != DrawItem::Kind::Sprite || !item.sprite || item.rotation != 0 ||
-            sdl::toByte(item.color.a) != 255)
+    // What the item paints over whole, in window pixels: an opaque sprite's rect, the opaque
+    // middle of a sprite with see-through edges (there the result is the image's pixel whatever
+    // the blending), a rect of full alpha. False when it leaves everything under it showing.
+    bool coverOf(const DrawItem& item, const Letterbox& box, SDL_FRect& out) {
+        if (item.kind == DrawItem::Kind::Text || item.rotation != 0 || sdl::toByte(item.color.a) != 255)
             return false;
+        out = windowRect(item, box);
+        if (item.kind == DrawItem::Kind::Rect) return true;
+        if (!item.sprite) return false;
         const sdl::ImageCache::Image& image = images->get(item.sprite->file);
-        return image.texture && image.opaque;
+        if (!image.texture || image.interior.w <= 0) return false;
+        if (image.opaque) return true;
+        const float sx = out.w / static_cast<float>(image.width), sy = out.h / static_cast<float>(image.height);
+        const SDL_Rect& in = image.interior;
+        const int x = item.flipX ? image.width - in.x - in.w : in.x;
+        const int y = item.flipY ? image.height - in.y - in.h : in.y;
+        out = SDL_FRect{out.x + static_cast<float>(x) * sx, out.y + static_cast<float>(y) * sy,
+                        static_cast<float>(in.w) * sx, static_cast<float>(in.h) * sy};
+        return true;
     }
 
-    // Bands of the frame that later opaque sprites paint across the whole area (see
-    // CoverBands.h); `order` of item i is i + 1, 0 being the area's clear colour.
+    // Bands of the frame that later draws paint over (see CoverBands.h); `order` of item i is
+    // i + 1, 0 being the area's clear colour.
     void findBands(const DrawList& list, const Letterbox& box, const PixelRect& clip) {
         quads.clear();
-        for (size_t i = 0; i < list.items.size(); ++i) {
-            if (!drawnOpaque(list.items[i])) continue;
-            SDL_FRect r = windowRect(list.items[i], box);
-            quads.push_back({r.x, r.y, r.x + r.w, r.y + r.h, i + 1});
-        }
+        SDL_FRect r;
+        for (size_t i = 0; i < list.items.size(); ++i)
+            if (coverOf(list.items[i], box, r)) quads.push_back({r.x, r.y, r.x + r.w, r.y + r.h, i + 1});
         bands = findCoverBands(quads, clip);
     }
 
-    // Draws a sprite through the parts of it that no later band paints over. Worth its extra
-    // draw calls only for big sprites: the backdrop behind the floor is a quarter of a screen.
-    void drawSpriteVisible(const DrawItem& item, size_t order, const Letterbox& box, const PixelRect& clip) {
+    // Draws a sprite or rect through the parts of it that no later band paints over. Worth
+    // its extra draw calls only for big ones: the backdrop behind the floor is a quarter of a
+    // screen, a menu's shade behind its panel a third.
+    void drawVisible(const DrawItem& item, size_t order, const Letterbox& box, const PixelRect& clip) {
+        auto draw = [&] { item.kind == DrawItem::Kind::Rect ? drawRect(item, box) : drawSprite(item, box); };
         SDL_FRect r = windowRect(item, box);
-        if (bands.empty() || r.w * r.h * 8 < static_cast<float>(clip.w) * static_cast<float>(clip.h)) {
-            drawSprite(item, box);
+        if (bands.empty() || item.rotation != 0 ||
+            r.w * r.h * 8 < static_cast<float>(clip.w) * static_cast<float>(clip.h)) {
+            draw();
             return;
         }
         visibleParts(r.x, r.y, r.x + r.w, r.y + r.h, order, bands, clip, parts);
         if (parts.size() == 1 && parts[0] == clip) {
-            drawSprite(item, box);
+            draw();
             return;
         }
         for (const PixelRect& p : parts) {
             SDL_Rect scissor{p.x, p.y, p.w, p.h};
             SDL_RenderSetClipRect(renderer, &scissor);
-            drawSprite(item, box);
+            draw();
         }
         SDL_Rect whole{clip.x, clip.y, clip.w, clip.h};
         SDL_RenderSetClipRect(renderer, &whole);
@@ -402,8 +415,8 @@ void SdlBackend::present(const DrawList& list) {
     for (size_t i = 0; i < list.items.size(); ++i) {
         const DrawItem& item = list.items[i];
         switch (item.kind) {
-        case DrawItem::Kind::Sprite: m.drawSpriteVisible(item, i + 1, box, clip); break;
-        case DrawItem::Kind::Rect: m.drawRect(item, box); break;
+        case DrawItem::Kind::Sprite:
+        case DrawItem::Kind::Rect: m.drawVisible(item, i + 1, box, clip); break;
         case DrawItem::Kind::Text: m.text->draw(item, box, now); break;
         }
     }

@@ -25,6 +25,10 @@ Uint8 toByte(float channel);
 // blending: the same pixels, and far less work for a software renderer.
 bool everyPixelOpaque(SDL_Surface* surface);
 
+// The largest rectangle of the image whose pixels all have full alpha (empty when there is
+// none): what a panel with rounded corners hides of what is under it.
+SDL_Rect opaqueInterior(SDL_Surface* surface);
+
 // Images loaded once per file on first use and kept for the renderer's life, drawn with
 // nearest filtering (pixel art stays crisp at any scale).
 class ImageCache {
@@ -32,6 +36,8 @@ public:
     struct Image {
         SDL_Texture* texture = nullptr;  // nullptr: the file failed to load, said once on stderr
         bool opaque = false;             // everyPixelOpaque
+        SDL_Rect interior{};             // opaqueInterior, in the image's pixels
+        int width = 0, height = 0;
     };
     explicit ImageCache(SDL_Renderer* renderer) : renderer_(renderer) {}
     ~ImageCache();

@@ -84,6 +84,48 @@ INSTANTIATE_TEST_SUITE_P(Surfaces, ImageOpacityTest, ::testing::ValuesIn(kCases)
                              return name;
                          });
 
+// What a sprite with see-through parts still hides of what is under it.
+TEST(OpaqueInterior, IsTheLargestRectangleOfFullAlpha) {
+    struct Shape {
+        const char* name;
+        std::function<SDL_Surface*()> make;
+        SDL_Rect expected;
+    };
+    auto cut = [](int w, int h, std::initializer_list<SDL_Rect> holes) {
+        SDL_Surface* s = rgba(w, h, 255);
+        for (const SDL_Rect& r : holes)
+            for (int y = r.y; y < r.y + r.h; ++y)
+                for (int x = r.x; x < r.x + r.w; ++x) setAlpha(s, x, y, 0);
+        return s;
+    };
+    const Shape shapes[] = {
+        {"opaque whole", [] { return rgba(7, 5, 255); }, {0, 0, 7, 5}},
+        {"no alpha channel", [] { return rgb(7, 5); }, {0, 0, 7, 5}},
+        {"clear whole", [] { return rgba(7, 5, 0); }, {0, 0, 0, 0}},
+        {"a panel with its corners cut: the full-height middle beats the full-width one", [&] { return cut(12, 6, {{0, 0, 1, 1}, {11, 0, 1, 1}, {0, 5, 1, 1}, {11, 5, 1, 1}}); },
+         {1, 0, 10, 6}},
+        {"and the full-width middle of a tall one", [&] { return cut(6, 12, {{0, 0, 1, 1}, {5, 0, 1, 1}, {0, 11, 1, 1}, {5, 11, 1, 1}}); },
+         {0, 1, 6, 10}},
+        {"a see-through ring round a solid middle", [&] { return cut(8, 8, {{0, 0, 8, 2}, {0, 6, 8, 2}, {0, 0, 2, 8}, {6, 0, 2, 8}}); },
+         {2, 2, 4, 4}},
+        {"one translucent pixel splits the best choice", [&] {
+             SDL_Surface* s = rgba(9, 4, 255);
+             setAlpha(s, 3, 1, 200);
+             return s;
+         }, {4, 0, 5, 4}},
+    };
+    for (const Shape& shape : shapes) {
+        SDL_Surface* s = shape.make();
+        ASSERT_NE(s, nullptr) << shape.name;
+        SDL_Rect r = opaqueInterior(s);
+        EXPECT_EQ(r.x, shape.expected.x) << shape.name;
+        EXPECT_EQ(r.y, shape.expected.y) << shape.name;
+        EXPECT_EQ(r.w, shape.expected.w) << shape.name;
+        EXPECT_EQ(r.h, shape.expected.h) << shape.name;
+        SDL_FreeSurface(s);
+    }
+}
+
 // The full-screen backdrops are most of every frame's pixels: drawn blended, a run's frame
 // costs a software renderer about a fifth more. A backdrop given see-through pixels would
 // still draw right, only slower, so this says it where no picture would.
