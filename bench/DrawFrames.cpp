@@ -44,6 +44,12 @@ class FixedFrames : public eng::ForwardingBackend {
 public:
     using ForwardingBackend::ForwardingBackend;
     double frameSeconds() override { return 1.0 / 60.0; }
+    // Without a window manager, focus comes and goes when the X server gets round to it; a
+    // frame without focus stands still, which would make the pictures depend on the load.
+    void pollInput(uint64_t frame, eng::InputSample& out) override {
+        inner_.pollInput(frame, out);
+        out.focused = true;
+    }
     void pace(int, int) override {}
     void present(const eng::DrawList& list) override {
         if (!listFile.empty()) writeList(list);
