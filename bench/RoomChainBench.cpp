@@ -3,9 +3,11 @@
 // world, each timed alone. The bare-physics figure to set them beside is
 // BM_SceneN_BarePhysics (same binary).
 //
-// The character is carried 5 units above the floor, clear of every hazard and portal of the
-// shipped rooms but inside every room trigger, so the chain runs for as long as the benchmark
-// does; its body still steps in the world with everything else.
+// The character is carried 5 units above the floor, clear of every portal of the shipped
+// rooms but inside every room trigger, and its collider is made a trigger, so no wall or
+// ceiling it passes (a gate, a low roof) can kill it: the chain runs for as long as the
+// benchmark does. Its body still steps in the world with everything else, and it still takes
+// the coins it passes through.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/headless/HeadlessBackend.h"
 #include "game/GameTypes.h"
@@ -39,6 +42,7 @@ struct ChainRun {
         error = engine.loadSceneNow("Scene_N");
         player = engine.find("P_Player");
         if (error.empty() && !player) error = "no P_Player";
+        if (player) player->getComponent<eng::CapsuleCollider2D>()->setTrigger(true);
     }
     // One frame at time scale 1; what it did to the chain.
     struct Step {
@@ -92,9 +96,16 @@ void BM_RoomChain_Frame(benchmark::State& state) {
             plain.push_back(ns);
         }
     }
+    if (S_Instance::PlayerSpeed == 0) {
+        state.SkipWithError("the character died, so the chain stopped: the figures would be a dead world's");
+        return;
+    }
+    double plainTotal = 0;
+    for (double ns : plain) plainTotal += ns;
     std::sort(plain.begin(), plain.end());
     state.SetItemsProcessed(frames);
     state.counters["mean_ns"] = frames ? total / frames : 0;
+    state.counters["mean_plain_ns"] = plain.empty() ? 0 : plainTotal / plain.size();
     state.counters["worst_plain_ns"] = worstPlain;
     state.counters["p99_plain_ns"] = plain.empty() ? 0 : plain[plain.size() * 99 / 100];
     state.counters["mean_spawn_ns"] = spawns ? spawnTotal / spawns : 0;

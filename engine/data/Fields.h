@@ -9,6 +9,12 @@
 // named field present in the entry is read with its type's reader (FieldReader<T>, below).
 // Unknown field names, values of the wrong type and references to nothing are errors that
 // name the file, the object and the field.
+//
+// A template is read from its file once; each instance is a copy of that first build. The
+// loader then runs describe() once more on the copy, in remap mode, so that every field that
+// refers to an object or component of the template (FieldRemap<T>, below) refers to the copy's
+// own. Every field type needs a FieldRemap beside its FieldReader; one that holds no reference
+// into the file declares it with NoRemap.
 #include <functional>
 #include <initializer_list>
 #include <set>
@@ -59,18 +65,42 @@ public:
 template <class T, class Enable = void>
 struct FieldReader;  // specialised per field type below and in Fields.cpp
 
+// Where the objects and components of a template's first build went in a copy of it.
+class CopyMap {
+public:
+    virtual ~CopyMap() = default;
+    // The copy of `original`; nullptr for an object or component outside the template.
+    virtual GameObject* object(const GameObject* original) const = 0;
+    virtual Component* component(const Component* original) const = 0;
+};
+
+// Points a field's value, copied from a template's first build, at the copy's own objects.
+// Deliberately left undefined for types not named here: a new field type fails to compile
+// until it says whether it refers into the file.
+template <class T, class Enable = void>
+struct FieldRemap;
+
+// For values that name nothing in the file (numbers, text, resources).
+struct NoRemap {
+    template <class T>
+    static void remap(T&, const CopyMap&) {}
+};
+
 class Fields {
 public:
-    enum class Mode { Read, Method };
+    enum class Mode { Read, Method, Remap };
 
     // Read mode: sets fields from `entry`.
     Fields(const nlohmann::json& entry, LoadContext& context)
         : mode_(Mode::Read), entry_(&entry), context_(&context) {}
     // Method mode: finds the method called `name`.
     explicit Fields(std::string name) : mode_(Mode::Method), methodName_(std::move(name)) {}
+    // Remap mode: points the fields of a copied component at the copy's objects.
+    explicit Fields(const CopyMap& copies) : mode_(Mode::Remap), copies_(&copies) {}
 
     template <class T>
     Fields& operator()(const char* name, T& value) {
+        if (mode_ == Mode::Remap) FieldRemap<T>::remap(value, *copies_);
         if (mode_ != Mode::Read) return *this;
         auto it = entry_->find(name);
         if (it == entry_->end()) return *this;
@@ -126,6 +156,7 @@ private:
     Mode mode_;
     const nlohmann::json* entry_ = nullptr;
     LoadContext* context_ = nullptr;
+    const CopyMap* copies_ = nullptr;
     std::set<std::string> used_;
     std::string methodName_;
     std::function<void(Component&)> found_;
@@ -204,6 +235,13 @@ struct FieldReader<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
 };
 
 template <class T>
+struct FieldRemap<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+    static void remap(Ref<T>& v, const CopyMap& copies) {
+        if (T* original = v.get()) v = Ref<T>(static_cast<T*>(copies.component(original)));
+    }
+};
+
+template <class T>
 struct FieldReader<std::vector<T>> {
     static void read(const nlohmann::json& j, std::vector<T>& v, LoadContext& context) {
         if (!j.is_array()) throw DataError("expected a list");
@@ -218,6 +256,38 @@ struct FieldReader<std::vector<T>> {
             out.push_back(std::move(item));
         }
         v = std::move(out);
+    }
+};
+
+template <class T>
+struct FieldRemap<std::vector<T>> {
+    static void remap(std::vector<T>& v, const CopyMap& copies) {
+        for (T& item : v) FieldRemap<T>::remap(item, copies);
+    }
+};
+
+template <class T>
+struct FieldRemap<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v<T>>> : NoRemap {};
+template <>
+struct FieldRemap<std::string> : NoRemap {};
+template <>
+struct FieldRemap<Vec2> : NoRemap {};
+template <>
+struct FieldRemap<Vec3> : NoRemap {};
+template <>
+struct FieldRemap<Color> : NoRemap {};
+template <>
+struct FieldRemap<const Sprite*> : NoRemap {};
+template <>
+struct FieldRemap<const AudioClip*> : NoRemap {};
+template <>
+struct FieldRemap<const Template*> : NoRemap {};
+template <>
+struct FieldRemap<AudioMixer*> : NoRemap {};
+template <>
+struct FieldRemap<ObjectRef> {
+    static void remap(ObjectRef& v, const CopyMap& copies) {
+        if (GameObject* original = v.get()) v = ObjectRef(copies.object(original));
     }
 };
 

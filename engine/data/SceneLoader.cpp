@@ -107,6 +107,21 @@ std::vector<GameObject*> SceneLoader::buildScene(const std::string& name) {
 GameObject* SceneLoader::buildTemplate(const Template& tmpl) { return buildTemplate(tmpl, 0); }
 
 GameObject* SceneLoader::buildTemplate(const Template& tmpl, int depth) {
+    if (uncopyable_.count(&tmpl) || !engine_.resources().keeps(tmpl)) return readTemplate(tmpl, depth);
+    auto it = prototypes_.find(&tmpl);
+    if (it == prototypes_.end()) {
+        GameObject* first = readTemplate(tmpl, depth);
+        std::unique_ptr<Prototype> prototype = makePrototype(first);
+        if (!prototype) {
+            uncopyable_.insert(&tmpl);
+            return first;
+        }
+        it = prototypes_.emplace(&tmpl, std::move(prototype)).first;
+    }
+    return copyPrototype(*it->second);
+}
+
+GameObject* SceneLoader::readTemplate(const Template& tmpl, int depth) {
     Build build(*this, tmpl.file, &tmpl.origins);
     GameObject* root = nullptr;
     try {
@@ -120,6 +135,100 @@ GameObject* SceneLoader::buildTemplate(const Template& tmpl, int depth) {
         throw DataError(build.file + ": " + e.what());
     }
     return root;
+}
+
+struct SceneLoader::Prototype {
+    struct Node {
+        const GameObject* original;
+        int parent;  // index of the parent's node; -1 for the root
+        std::vector<const TypeRegistry::Info*> types;  // of its components, in order
+    };
+    std::vector<Node> nodes;  // depth first, parents before children, as the file built them
+    std::vector<std::pair<const GameObject*, int>> byOriginal;  // sorted, for remapping
+};
+
+class SceneLoader::PrototypeCopies : public CopyMap {
+public:
+    PrototypeCopies(const Prototype& p, const std::vector<GameObject*>& copies) : p_(p), copies_(copies) {}
+
+    GameObject* object(const GameObject* original) const override {
+        int n = node(original);
+        return n < 0 ? const_cast<GameObject*>(original) : copies_[size_t(n)];
+    }
+    Component* component(const Component* original) const override {
+        const GameObject& owner = original->gameObject();
+        int n = node(&owner);
+        if (n < 0) return const_cast<Component*>(original);
+        const auto& from = owner.components();
+        for (size_t i = 0; i < from.size(); ++i)
+            if (from[i].get() == original) return copies_[size_t(n)]->components()[i].get();
+        return const_cast<Component*>(original);
+    }
+
+private:
+    int node(const GameObject* original) const {
+        auto it = std::lower_bound(p_.byOriginal.begin(), p_.byOriginal.end(), original,
+                                   [](const auto& entry, const GameObject* o) { return entry.first < o; });
+        return it != p_.byOriginal.end() && it->first == original ? it->second : -1;
+    }
+
+    const Prototype& p_;
+    const std::vector<GameObject*>& copies_;
+};
+
+SceneLoader::SceneLoader(Engine& engine) : engine_(engine) {}
+
+SceneLoader::~SceneLoader() {
+    for (auto& [tmpl, prototype] : prototypes_) engine_.discard(const_cast<GameObject*>(prototype->nodes.front().original));
+}
+
+std::unique_ptr<SceneLoader::Prototype> SceneLoader::makePrototype(GameObject* root) const {
+    auto p = std::make_unique<Prototype>();
+    std::vector<std::pair<GameObject*, int>> stack{{root, -1}};
+    while (!stack.empty()) {
+        auto [o, parent] = stack.back();
+        stack.pop_back();
+        Prototype::Node node{o, parent, {}};
+        for (const auto& c : o->components_) {
+            const TypeRegistry::Info* info = engine_.types().infoOf(typeid(*c));
+            if (!info || !info->copy) return nullptr;
+            node.types.push_back(info);
+        }
+        int index = static_cast<int>(p->nodes.size());
+        p->nodes.push_back(std::move(node));
+        p->byOriginal.emplace_back(o, index);
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.emplace_back(*it, index);
+    }
+    std::sort(p->byOriginal.begin(), p->byOriginal.end());
+    return p;
+}
+
+GameObject* SceneLoader::copyPrototype(const Prototype& p) {
+    std::vector<GameObject*> copies;
+    copies.reserve(p.nodes.size());
+    for (const Prototype::Node& n : p.nodes) {
+        const GameObject& from = *n.original;
+        GameObject* o = engine_.newObject(from.name_);
+        o->tag_ = from.tag_;
+        o->activeSelf_ = from.activeSelf_;
+        o->localPosition_ = from.localPosition_;
+        o->localRotation_ = from.localRotation_;
+        o->localScale_ = from.localScale_;
+        o->children_.reserve(from.children_.size());
+        if (n.parent >= 0) {
+            o->parent_ = copies[size_t(n.parent)];
+            o->parent_->children_.push_back(o);
+        }
+        o->components_.reserve(n.types.size());
+        for (size_t i = 0; i < n.types.size(); ++i)
+            engine_.attachComponent(*o, n.types[i]->copy(*from.components_[i]), n.types[i]->hooks);
+        copies.push_back(o);
+    }
+    PrototypeCopies map(p, copies);
+    Fields remap(map);
+    for (GameObject* o : copies)
+        for (auto& c : o->components_) c->describe(remap);
+    return copies.front();
 }
 
 void SceneLoader::checkTemplate(const Template& tmpl) {

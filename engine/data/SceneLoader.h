@@ -15,8 +15,18 @@
 // sets fields of the first component of that type on the template's root (object paths in
 // them name objects of the placing file). Fields that reference objects name them
 // by path from the file's roots ("P_Player/Glider"); comments (//) are allowed.
+//
+// A template that Resources keeps is read from its file once, on first use: that first build
+// stays unwoken, outside every scene, as the template's prototype, and every build after it
+// (an instance, a placement in another file) is a copy of it with its references pointed at
+// the copy (see Fields.h). Copying costs no file reading, name lookup or field binding, which
+// is what makes spawning a room cheap. A template that holds a type which cannot be copied,
+// and one that Resources does not keep (a checker's room file), is read every time.
+#include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -29,7 +39,10 @@ struct Template;
 
 class SceneLoader {
 public:
-    explicit SceneLoader(Engine& engine) : engine_(engine) {}
+    explicit SceneLoader(Engine& engine);
+    ~SceneLoader();
+    SceneLoader(const SceneLoader&) = delete;
+    SceneLoader& operator=(const SceneLoader&) = delete;
 
     // Throws DataError naming the file, the object and the field.
     std::vector<GameObject*> buildScene(const std::string& name);
@@ -41,10 +54,18 @@ public:
 
 private:
     struct Build;
+    struct Prototype;
+    class PrototypeCopies;
     // `depth` carries the nesting of the entry that places the template, so a template
     // placed inside itself (directly or through others) ends at the depth limit rather
-    // than in a stack overflow.
+    // than in a stack overflow. A copy of the prototype when there is one (made now if
+    // need be), else read from the file.
     GameObject* buildTemplate(const Template& tmpl, int depth);
+    // From the template's file, always.
+    GameObject* readTemplate(const Template& tmpl, int depth);
+    // The prototype of a first build, or nullptr when one of its types cannot be copied.
+    std::unique_ptr<Prototype> makePrototype(GameObject* root) const;
+    GameObject* copyPrototype(const Prototype& prototype);
     GameObject* buildEntry(Build& build, const nlohmann::json& entry, GameObject* parent,
                            const std::string& parentPath, int depth);
     void addOverrides(Build& build, const nlohmann::json& overrides, GameObject& root, const std::string& path);
@@ -53,6 +74,8 @@ private:
     Engine& engine_;
     std::set<std::string> checked_;
     std::set<std::string> checking_;
+    std::unordered_map<const Template*, std::unique_ptr<Prototype>> prototypes_;
+    std::unordered_set<const Template*> uncopyable_;
 };
 
 } // namespace eng
