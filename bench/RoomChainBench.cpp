@@ -44,28 +44,32 @@ struct ChainRun {
         if (error.empty() && !player) error = "no P_Player";
         if (player) player->getComponent<eng::CapsuleCollider2D>()->setTrigger(true);
     }
-    // One frame at time scale 1; what it did to the chain.
+    // One frame at time scale 1: how long the engine's frame took, and what it did to the
+    // chain. Only the frame is timed, not the carrying or the looking.
     struct Step {
+        double ns;
         bool spawned, shifted;
     };
     Step advance(eng::ObjectRef& newest) {
+        using Clock = std::chrono::steady_clock;
         S_Instance::StockedTimeScale = 1;
         engine.time().setTimeScale(1);
         player->setPosition({player->position().x, kCarryHeight, 0});
         player->getComponent<eng::Rigidbody2D>()->setVelocity({0, 0});
         float before = player->position().x;
+        auto t0 = Clock::now();
         engine.frame();
+        double ns = std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
         eng::GameObject* last = nullptr;
         for (eng::GameObject* r : engine.roots())
             if (r->getComponent<S_Rooms>()) last = r;
         bool spawned = last && last->ref() != newest;
         if (spawned) newest = last->ref();
-        return {spawned, player->position().x < before};
+        return {ns, spawned, player->position().x < before};
     }
 };
 
 void BM_RoomChain_Frame(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
     auto run = std::make_unique<ChainRun>();
     if (!run->error.empty()) {
         state.SkipWithError(("cannot load Scene_N: " + run->error).c_str());
@@ -76,9 +80,8 @@ void BM_RoomChain_Frame(benchmark::State& state) {
     std::vector<double> plain;
     int64_t frames = 0, spawns = 0, shifts = 0;
     for (auto _ : state) {
-        auto t0 = Clock::now();
         ChainRun::Step s = run->advance(newest);
-        double ns = std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+        double ns = s.ns;
         total += ns;
         ++frames;
         if (s.spawned) {

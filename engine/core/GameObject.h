@@ -112,6 +112,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
+    bool freeing_ = false;  // its tree is being freed now (Engine::freeTree)
     bool persistent_ = false;
     int physicsUsers_ = 0;  // colliders and bodies on this object
     bool physicsDirty_ = false;

@@ -107,9 +107,10 @@ std::vector<GameObject*> SceneLoader::buildScene(const std::string& name) {
 GameObject* SceneLoader::buildTemplate(const Template& tmpl) { return buildTemplate(tmpl, 0); }
 
 GameObject* SceneLoader::buildTemplate(const Template& tmpl, int depth) {
-    if (uncopyable_.count(&tmpl) || !engine_.resources().keeps(tmpl)) return readTemplate(tmpl, depth);
+    // Only a kept template can have a prototype: no other one can be at its address.
     auto it = prototypes_.find(&tmpl);
     if (it == prototypes_.end()) {
+        if (uncopyable_.count(&tmpl) || !engine_.resources().keeps(tmpl)) return readTemplate(tmpl, depth);
         GameObject* first = readTemplate(tmpl, depth);
         std::unique_ptr<Prototype> prototype = makePrototype(first);
         if (!prototype) {
@@ -142,6 +143,7 @@ struct SceneLoader::Prototype {
         const GameObject* original;
         int parent;  // index of the parent's node; -1 for the root
         std::vector<const TypeRegistry::Info*> types;  // of its components, in order
+        std::vector<bool> refers;  // whether that component's fields refer into the template
     };
     std::vector<Node> nodes;  // depth first, parents before children, as the file built them
     std::vector<std::pair<const GameObject*, int>> byOriginal;  // sorted, for remapping
@@ -182,17 +184,38 @@ SceneLoader::~SceneLoader() {
     for (auto& [tmpl, prototype] : prototypes_) engine_.discard(const_cast<GameObject*>(prototype->nodes.front().original));
 }
 
+namespace {
+// Notes whether a component's fields refer to any object or component at all, so that copies
+// of one that does not skip the remapping.
+class ReferenceProbe : public CopyMap {
+public:
+    GameObject* object(const GameObject* original) const override {
+        found = true;
+        return const_cast<GameObject*>(original);
+    }
+    Component* component(const Component* original) const override {
+        found = true;
+        return const_cast<Component*>(original);
+    }
+    mutable bool found = false;
+};
+} // namespace
+
 std::unique_ptr<SceneLoader::Prototype> SceneLoader::makePrototype(GameObject* root) const {
     auto p = std::make_unique<Prototype>();
     std::vector<std::pair<GameObject*, int>> stack{{root, -1}};
     while (!stack.empty()) {
         auto [o, parent] = stack.back();
         stack.pop_back();
-        Prototype::Node node{o, parent, {}};
+        Prototype::Node node{o, parent, {}, {}};
         for (const auto& c : o->components_) {
             const TypeRegistry::Info* info = engine_.types().infoOf(typeid(*c));
             if (!info || !info->copy) return nullptr;
             node.types.push_back(info);
+            ReferenceProbe probe;
+            Fields fields(probe);
+            c->describe(fields);
+            node.refers.push_back(probe.found);
         }
         int index = static_cast<int>(p->nodes.size());
         p->nodes.push_back(std::move(node));
@@ -226,8 +249,9 @@ GameObject* SceneLoader::copyPrototype(const Prototype& p) {
     }
     PrototypeCopies map(p, copies);
     Fields remap(map);
-    for (GameObject* o : copies)
-        for (auto& c : o->components_) c->describe(remap);
+    for (size_t n = 0; n < copies.size(); ++n)
+        for (size_t i = 0; i < p.nodes[n].refers.size(); ++i)
+            if (p.nodes[n].refers[i]) copies[n]->components_[i]->describe(remap);
     return copies.front();
 }
 
