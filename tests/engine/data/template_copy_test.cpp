@@ -1,0 +1,232 @@
+// Templates are read from their files once and instantiated as copies of that first build: each
+// copy must be what reading the file again would have made. Its references point at its own
+// objects, later changes to one instance or a placement's overrides never reach the next, and a
+// template that cannot be copied, or that Resources does not keep, is read every time.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/data/Fields.h"
+#include "engine/data/Resources.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/ui/Button.h"
+#include "tests/support/TestEngine.h"
+
+using namespace eng;
+
+namespace {
+
+// Fields of every kind that can refer into the file, and some that cannot.
+struct Wiring : Component {
+    float speed = 0;
+    std::string label;
+    ObjectRef target;
+    Ref<Rigidbody2D> body;
+    std::vector<ObjectRef> parts;
+    int awakes = 0;
+    int updates = 0;
+    void describe(Fields& f) override {
+        f("speed", speed);
+        f("label", label);
+        f("target", target);
+        f("body", body);
+        f("parts", parts);
+    }
+    void awake() override { ++awakes; }
+    void update() override { ++updates; }
+};
+
+// Holds something that cannot be copied, so its templates are read from the file every time.
+struct Unique : Component {
+    std::unique_ptr<int> owned = std::make_unique<int>(0);
+    float speed = 0;
+    ObjectRef target;
+    void describe(Fields& f) override {
+        f("speed", speed);
+        f("target", target);
+    }
+};
+
+struct Clicked : Component {
+    int clicks = 0;
+    void Press() { ++clicks; }
+    void describe(Fields& f) override { f.method("Press", &Clicked::Press); }
+};
+
+void write(const std::filesystem::path& file, const std::string& text) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+}
+
+struct TemplateCopy : ::testing::Test {
+    test::TempDir data;
+    std::unique_ptr<test::TestEngine> t;
+    void SetUp() override {
+        write(data.path() / "scenes/Good.json", R"({"objects": [{"name": "Keeper"}]})");
+        write(data.path() / "templates/Wired.json", R"({"name": "Wired", "components": [
+            {"type": "Rigidbody2D"},
+            {"type": "Wiring", "speed": 2.5, "label": "file", "target": "Wired/Arm", "body": "Wired",
+             "parts": ["Wired/Arm", "Wired/Arm/Hand", "Wired"]}],
+            "children": [{"name": "Arm", "position": [1, 0], "children": [{"name": "Hand", "active": false}]}]})");
+        write(data.path() / "templates/Held.json", R"({"name": "Held", "components": [
+            {"type": "Unique", "speed": 4, "target": "Held/Inside"}], "children": [{"name": "Inside"}]})");
+        write(data.path() / "templates/Panel.json", R"({"name": "Panel", "components": [{"type": "Clicked"}],
+            "children": [{"name": "Go", "components": [{"type": "Button",
+                "onClick": [{"target": "Panel", "method": "Clicked.Press"}]}]}]})");
+        t = std::make_unique<test::TestEngine>(data.path().string());
+        t->engine.types().add<Wiring>("Wiring");
+        t->engine.types().add<Unique>("Unique");
+        t->engine.types().add<Clicked>("Clicked");
+        ASSERT_EQ(t->engine.loadSceneNow("Good"), "");
+    }
+    GameObject* instantiate(const std::string& name, float x = 0) {
+        return t->engine.instantiate(t->engine.resources().templateNamed(name), {x, 0, 0});
+    }
+};
+
+// Everything a Wiring refers to is an object or component of the instance it is on.
+void expectWiredTo(GameObject* root) {
+    ASSERT_NE(root, nullptr);
+    auto* w = root->getComponent<Wiring>();
+    ASSERT_NE(w, nullptr);
+    GameObject* arm = root->child(0);
+    ASSERT_NE(arm, nullptr);
+    EXPECT_EQ(w->target.get(), arm);
+    EXPECT_EQ(w->body.get(), root->getComponent<Rigidbody2D>());
+    ASSERT_EQ(w->parts.size(), 3u);
+    EXPECT_EQ(w->parts[0].get(), arm);
+    EXPECT_EQ(w->parts[1].get(), arm->child(0));
+    EXPECT_EQ(w->parts[2].get(), root);
+}
+
+} // namespace
+
+TEST_F(TemplateCopy, EachInstanceRefersToItsOwnObjects) {
+    size_t before = t->engine.allObjects().size();
+    GameObject* a = instantiate("Wired", 0);
+    GameObject* b = instantiate("Wired", 10);
+    GameObject* c = instantiate("Wired", 20);
+    ASSERT_NE(a, b);
+    for (GameObject* root : {a, b, c}) expectWiredTo(root);
+    // The kept first build is in no scene: only the three instances' objects are there.
+    EXPECT_EQ(t->engine.allObjects().size(), before + 9);
+    EXPECT_FLOAT_EQ(b->child(0)->position().x, 11);
+    EXPECT_FALSE(c->child(0)->child(0)->activeInHierarchy());
+    EXPECT_TRUE(c->child(0)->activeInHierarchy());
+
+    // Destroying one instance leaves the others' references whole.
+    t->engine.destroy(a->ref());
+    t->run(1);
+    expectWiredTo(b);
+    expectWiredTo(c);
+}
+
+TEST_F(TemplateCopy, EachInstanceWakesAndRunsOnItsOwn) {
+    GameObject* a = instantiate("Wired");
+    auto* wa = a->getComponent<Wiring>();
+    EXPECT_EQ(wa->awakes, 1);
+    t->run(3);
+    GameObject* b = instantiate("Wired");
+    auto* wb = b->getComponent<Wiring>();
+    EXPECT_EQ(wb->awakes, 1);
+    EXPECT_EQ(wb->updates, 0) << "a copy does not carry the run-time state of an earlier instance";
+    t->run(2);
+    EXPECT_EQ(wa->updates, 5);
+    EXPECT_EQ(wb->updates, 2);
+    EXPECT_EQ(wa->awakes, 1);
+}
+
+// A change made to an instance, or by a placing file's overrides, stays with that instance.
+TEST_F(TemplateCopy, ChangesToOneInstanceNeverReachTheNext) {
+    GameObject* first = instantiate("Wired");
+    auto* w = first->getComponent<Wiring>();
+    w->speed = 99;
+    w->label = "changed";
+    w->target = nullptr;
+    first->setName("Renamed");
+    first->child(0)->setLocalPosition({7, 7, 0});
+
+    write(data.path() / "scenes/Placing.json", R"({"objects": [
+        {"name": "Elsewhere"},
+        {"template": "Wired", "name": "Placed", "overrides": {"Wiring": {"speed": 7, "target": "Elsewhere"}}}]})");
+    ASSERT_EQ(t->engine.loadSceneNow("Placing"), "");
+    GameObject* placed = t->engine.find("Placed");
+    ASSERT_NE(placed, nullptr);
+    auto* pw = placed->getComponent<Wiring>();
+    EXPECT_FLOAT_EQ(pw->speed, 7);
+    EXPECT_EQ(pw->label, "file");
+    EXPECT_EQ(pw->target.get(), t->engine.find("Elsewhere"));
+    EXPECT_EQ(pw->body.get(), placed->getComponent<Rigidbody2D>());
+
+    GameObject* next = instantiate("Wired");
+    EXPECT_EQ(next->name(), "Wired");
+    EXPECT_FLOAT_EQ(next->child(0)->localPosition().x, 1);
+    EXPECT_FLOAT_EQ(next->child(0)->localPosition().y, 0);
+    auto* nw = next->getComponent<Wiring>();
+    EXPECT_FLOAT_EQ(nw->speed, 2.5f);
+    EXPECT_EQ(nw->label, "file");
+    expectWiredTo(next);
+}
+
+TEST_F(TemplateCopy, AButtonCallsTheComponentOfItsOwnInstance) {
+    GameObject* a = instantiate("Panel");
+    GameObject* b = instantiate("Panel");
+    b->child(0)->getComponent<Button>()->click();
+    b->child(0)->getComponent<Button>()->click();
+    a->child(0)->getComponent<Button>()->click();
+    EXPECT_EQ(a->getComponent<Clicked>()->clicks, 1);
+    EXPECT_EQ(b->getComponent<Clicked>()->clicks, 2);
+}
+
+TEST_F(TemplateCopy, ATemplateThatCannotBeCopiedIsReadEveryTime) {
+    GameObject* a = instantiate("Held");
+    GameObject* b = instantiate("Held");
+    for (GameObject* root : {a, b}) {
+        auto* u = root->getComponent<Unique>();
+        ASSERT_NE(u, nullptr);
+        EXPECT_FLOAT_EQ(u->speed, 4);
+        EXPECT_EQ(u->target.get(), root->child(0));
+        ASSERT_NE(u->owned, nullptr);
+    }
+    EXPECT_NE(a->getComponent<Unique>()->owned.get(), b->getComponent<Unique>()->owned.get());
+}
+
+// A template that Resources does not keep (a checker's room file, a test's own) may change or
+// be freed, so nothing is kept for it, whatever address it has.
+TEST_F(TemplateCopy, ATemplateResourcesDoesNotKeepIsReadEveryTime) {
+    Template own;
+    own.name = "Wired";  // the same name as a kept one, to be sure it is not mistaken for it
+    own.file = "own";
+    own.root = nlohmann::json::parse(R"({"name": "Own", "components": [{"type": "Wiring", "speed": 1}]})");
+    GameObject* a = t->engine.instantiate(own, {0, 0, 0});
+    own.root["components"][0]["speed"] = 2;
+    GameObject* b = t->engine.instantiate(own, {0, 0, 0});
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_FLOAT_EQ(a->getComponent<Wiring>()->speed, 1);
+    EXPECT_FLOAT_EQ(b->getComponent<Wiring>()->speed, 2);
+    GameObject* kept = instantiate("Wired");
+    EXPECT_FLOAT_EQ(kept->getComponent<Wiring>()->speed, 2.5f);
+    EXPECT_EQ(kept->name(), "Wired");
+}
+
+// A broken template is never kept: every attempt fails with the same message, and a template
+// that places a broken one fails too, each time.
+TEST_F(TemplateCopy, ABrokenTemplateFailsEveryTime) {
+    write(data.path() / "templates/Broken.json", R"({"name": "Broken", "components": [{"type": "Wiring", "speed": "fast"}]})");
+    const Template& broken = t->engine.resources().templateNamed("Broken");
+    std::string first = t->engine.tryBuild(broken);
+    EXPECT_NE(first.find("field \"speed\""), std::string::npos) << first;
+    EXPECT_EQ(t->engine.tryBuild(broken), first);
+    size_t before = t->engine.allObjects().size();
+    EXPECT_EQ(t->engine.instantiate(broken, {0, 0, 0}), nullptr);
+    EXPECT_EQ(t->engine.instantiate(broken, {0, 0, 0}), nullptr);
+    EXPECT_EQ(t->engine.allObjects().size(), before);
+}
