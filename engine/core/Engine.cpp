@@ -188,6 +188,7 @@ void Engine::attachComponent(GameObject& object, std::unique_ptr<Component> comp
     component->owner_ = &object;
     component->hooks_ = hooks;
     object.components_.push_back(std::move(component));
+    object.found_ = {};
 }
 
 void Engine::collectTree(GameObject& object, std::vector<GameObject*>& order) {
