@@ -1,7 +1,9 @@
 // The real room chain of Scene_N, frame by frame, with its spawns and world shifts: the mean
 // frame, the worst ordinary frame, and the worst frame that spawned a room or shifted the
-// world, each timed alone. The bare-physics figure to set them beside is
-// BM_SceneN_BarePhysics (same binary).
+// world, each timed alone, and the spawn and shift figures as multiples of the mean ordinary
+// frame. The scene's first frame (every start of the scene, and the first room's spawn) is
+// reported on its own, as first_frame_ns, and counted in no other figure. The bare-physics
+// figure to set them beside is BM_SceneN_BarePhysics (same binary).
 //
 // The character is carried 5 units above the floor, clear of every portal of the shipped
 // rooms but inside every room trigger, and its collider is made a trigger, so no wall or
@@ -79,9 +81,14 @@ void BM_RoomChain_Frame(benchmark::State& state) {
     double total = 0, worstPlain = 0, worstSpawn = 0, worstShift = 0, spawnTotal = 0, shiftTotal = 0;
     std::vector<double> plain;
     int64_t frames = 0, spawns = 0, shifts = 0;
+    double firstFrame = -1;
     for (auto _ : state) {
         ChainRun::Step s = run->advance(newest);
         double ns = s.ns;
+        if (firstFrame < 0) {
+            firstFrame = ns;
+            continue;
+        }
         total += ns;
         ++frames;
         if (s.spawned) {
@@ -106,15 +113,22 @@ void BM_RoomChain_Frame(benchmark::State& state) {
     double plainTotal = 0;
     for (double ns : plain) plainTotal += ns;
     std::sort(plain.begin(), plain.end());
+    const double meanPlain = plain.empty() ? 0 : plainTotal / plain.size();
+    auto inPlainFrames = [&](double ns) { return meanPlain > 0 ? ns / meanPlain : 0; };
     state.SetItemsProcessed(frames);
+    state.counters["first_frame_ns"] = firstFrame;
     state.counters["mean_ns"] = frames ? total / frames : 0;
-    state.counters["mean_plain_ns"] = plain.empty() ? 0 : plainTotal / plain.size();
+    state.counters["mean_plain_ns"] = meanPlain;
     state.counters["worst_plain_ns"] = worstPlain;
     state.counters["p99_plain_ns"] = plain.empty() ? 0 : plain[plain.size() * 99 / 100];
     state.counters["mean_spawn_ns"] = spawns ? spawnTotal / spawns : 0;
     state.counters["mean_shift_ns"] = shifts ? shiftTotal / shifts : 0;
     state.counters["worst_spawn_ns"] = worstSpawn;
     state.counters["worst_shift_ns"] = worstShift;
+    state.counters["spawn_x_plain"] = inPlainFrames(spawns ? spawnTotal / spawns : 0);
+    state.counters["worst_spawn_x_plain"] = inPlainFrames(worstSpawn);
+    state.counters["shift_x_plain"] = inPlainFrames(shifts ? shiftTotal / shifts : 0);
+    state.counters["worst_shift_x_plain"] = inPlainFrames(worstShift);
     state.counters["spawns"] = static_cast<double>(spawns);
     state.counters["shifts"] = static_cast<double>(shifts);
     state.counters["objects_at_end"] = static_cast<double>(run->engine.allObjects().size());
