@@ -60,24 +60,19 @@ struct Clicked : Component {
     void describe(Fields& f) override { f.method("Press", &Clicked::Press); }
 };
 
-void write(const std::filesystem::path& file, const std::string& text) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-}
-
 struct TemplateCopy : ::testing::Test {
     test::TempDir data;
     std::unique_ptr<test::TestEngine> t;
     void SetUp() override {
-        write(data.path() / "scenes/Good.json", R"({"objects": [{"name": "Keeper"}]})");
-        write(data.path() / "templates/Wired.json", R"({"name": "Wired", "components": [
+        test::writeFile(data.path() / "scenes/Good.json", R"({"objects": [{"name": "Keeper"}]})");
+        test::writeFile(data.path() / "templates/Wired.json", R"({"name": "Wired", "components": [
             {"type": "Rigidbody2D"},
             {"type": "Wiring", "speed": 2.5, "label": "file", "target": "Wired/Arm", "body": "Wired",
              "parts": ["Wired/Arm", "Wired/Arm/Hand", "Wired"]}],
             "children": [{"name": "Arm", "position": [1, 0], "children": [{"name": "Hand", "active": false}]}]})");
-        write(data.path() / "templates/Held.json", R"({"name": "Held", "components": [
+        test::writeFile(data.path() / "templates/Held.json", R"({"name": "Held", "components": [
             {"type": "Unique", "speed": 4, "target": "Held/Inside"}], "children": [{"name": "Inside"}]})");
-        write(data.path() / "templates/Panel.json", R"({"name": "Panel", "components": [{"type": "Clicked"}],
+        test::writeFile(data.path() / "templates/Panel.json", R"({"name": "Panel", "components": [{"type": "Clicked"}],
             "children": [{"name": "Go", "components": [{"type": "Button",
                 "onClick": [{"target": "Panel", "method": "Clicked.Press"}]}]}]})");
         t = std::make_unique<test::TestEngine>(data.path().string());
@@ -153,7 +148,7 @@ TEST_F(TemplateCopy, ChangesToOneInstanceNeverReachTheNext) {
     first->setName("Renamed");
     first->child(0)->setLocalPosition({7, 7, 0});
 
-    write(data.path() / "scenes/Placing.json", R"({"objects": [
+    test::writeFile(data.path() / "scenes/Placing.json", R"({"objects": [
         {"name": "Elsewhere"},
         {"template": "Wired", "name": "Placed", "overrides": {"Wiring": {"speed": 7, "target": "Elsewhere"}}}]})");
     ASSERT_EQ(t->engine.loadSceneNow("Placing"), "");
@@ -220,7 +215,7 @@ TEST_F(TemplateCopy, ATemplateResourcesDoesNotKeepIsReadEveryTime) {
 // A broken template is never kept: every attempt fails with the same message, and a template
 // that places a broken one fails too, each time.
 TEST_F(TemplateCopy, ABrokenTemplateFailsEveryTime) {
-    write(data.path() / "templates/Broken.json", R"({"name": "Broken", "components": [{"type": "Wiring", "speed": "fast"}]})");
+    test::writeFile(data.path() / "templates/Broken.json", R"({"name": "Broken", "components": [{"type": "Wiring", "speed": "fast"}]})");
     const Template& broken = t->engine.resources().templateNamed("Broken");
     std::string first = t->engine.tryBuild(broken);
     EXPECT_NE(first.find("field \"speed\""), std::string::npos) << first;
