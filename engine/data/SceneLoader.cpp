@@ -68,6 +68,7 @@ struct SceneLoader::Build : LoadContext {
     const std::map<std::string, std::string>* origins;
     std::map<std::string, std::vector<GameObject*>> paths;
     std::vector<Pending> pending;
+    Recordings* recordings = nullptr;  // where the values read go, when a prototype will keep them
 };
 
 void FieldReader<const Template*>::read(const json& j, const Template*& v, LoadContext& context) {
@@ -104,26 +105,23 @@ std::vector<GameObject*> SceneLoader::buildScene(const std::string& name) {
     return roots;
 }
 
-GameObject* SceneLoader::buildTemplate(const Template& tmpl) { return buildTemplate(tmpl, 0); }
+GameObject* SceneLoader::buildTemplate(const Template& tmpl) { return buildTemplate(tmpl, 0, nullptr); }
 
-GameObject* SceneLoader::buildTemplate(const Template& tmpl, int depth) {
+GameObject* SceneLoader::buildTemplate(const Template& tmpl, int depth, Recordings* recordings) {
     // Only a kept template can have a prototype: no other one can be at its address.
     auto it = prototypes_.find(&tmpl);
     if (it == prototypes_.end()) {
-        if (uncopyable_.count(&tmpl) || !engine_.resources().keeps(tmpl)) return readTemplate(tmpl, depth);
-        GameObject* first = readTemplate(tmpl, depth);
-        std::unique_ptr<Prototype> prototype = makePrototype(first);
-        if (!prototype) {
-            uncopyable_.insert(&tmpl);
-            return first;
-        }
-        it = prototypes_.emplace(&tmpl, std::move(prototype)).first;
+        if (!engine_.resources().keeps(tmpl)) return readTemplate(tmpl, depth, recordings);
+        Recordings first;
+        GameObject* root = readTemplate(tmpl, depth, &first);
+        it = prototypes_.emplace(&tmpl, makePrototype(root, first)).first;
     }
-    return copyPrototype(*it->second);
+    return copyPrototype(*it->second, recordings);
 }
 
-GameObject* SceneLoader::readTemplate(const Template& tmpl, int depth) {
+GameObject* SceneLoader::readTemplate(const Template& tmpl, int depth, Recordings* recordings) {
     Build build(*this, tmpl.file, &tmpl.origins);
+    build.recordings = recordings;
     GameObject* root = nullptr;
     try {
         root = buildEntry(build, tmpl.root, nullptr, "", depth);
@@ -143,7 +141,7 @@ struct SceneLoader::Prototype {
         const GameObject* original;
         int parent;  // index of the parent's node; -1 for the root
         std::vector<const TypeRegistry::Info*> types;  // of its components, in order
-        std::vector<bool> refers;  // whether that component's fields refer into the template
+        std::vector<FieldRecording> fields;            // what the files set on each
     };
     std::vector<Node> nodes;  // depth first, parents before children, as the file built them
     std::vector<std::pair<const GameObject*, int>> byOriginal;  // sorted, for remapping
@@ -184,24 +182,7 @@ SceneLoader::~SceneLoader() {
     for (auto& [tmpl, prototype] : prototypes_) engine_.discard(const_cast<GameObject*>(prototype->nodes.front().original));
 }
 
-namespace {
-// Notes whether a component's fields refer to any object or component at all, so that copies
-// of one that does not skip the remapping.
-class ReferenceProbe : public CopyMap {
-public:
-    GameObject* object(const GameObject* original) const override {
-        found = true;
-        return const_cast<GameObject*>(original);
-    }
-    Component* component(const Component* original) const override {
-        found = true;
-        return const_cast<Component*>(original);
-    }
-    mutable bool found = false;
-};
-} // namespace
-
-std::unique_ptr<SceneLoader::Prototype> SceneLoader::makePrototype(GameObject* root) const {
+std::unique_ptr<SceneLoader::Prototype> SceneLoader::makePrototype(GameObject* root, Recordings& recordings) const {
     auto p = std::make_unique<Prototype>();
     std::vector<std::pair<GameObject*, int>> stack{{root, -1}};
     while (!stack.empty()) {
@@ -209,13 +190,9 @@ std::unique_ptr<SceneLoader::Prototype> SceneLoader::makePrototype(GameObject* r
         stack.pop_back();
         Prototype::Node node{o, parent, {}, {}};
         for (const auto& c : o->components_) {
-            const TypeRegistry::Info* info = engine_.types().infoOf(typeid(*c));
-            if (!info || !info->copy) return nullptr;
-            node.types.push_back(info);
-            ReferenceProbe probe;
-            Fields fields(probe);
-            c->describe(fields);
-            node.refers.push_back(probe.found);
+            // Every component a file builds is of a registered type.
+            node.types.push_back(engine_.types().infoOf(typeid(*c)));
+            node.fields.push_back(std::move(recordings[c.get()]));
         }
         int index = static_cast<int>(p->nodes.size());
         p->nodes.push_back(std::move(node));
@@ -226,7 +203,7 @@ std::unique_ptr<SceneLoader::Prototype> SceneLoader::makePrototype(GameObject* r
     return p;
 }
 
-GameObject* SceneLoader::copyPrototype(const Prototype& p) {
+GameObject* SceneLoader::copyPrototype(const Prototype& p, Recordings* recordings) {
     std::vector<GameObject*> copies;
     copies.reserve(p.nodes.size());
     for (const Prototype::Node& n : p.nodes) {
@@ -243,15 +220,20 @@ GameObject* SceneLoader::copyPrototype(const Prototype& p) {
             o->parent_->children_.push_back(o);
         }
         o->components_.reserve(n.types.size());
-        for (size_t i = 0; i < n.types.size(); ++i)
-            engine_.attachComponent(*o, n.types[i]->copy(*from.components_[i]), n.types[i]->hooks);
+        for (const TypeRegistry::Info* info : n.types) engine_.attachComponent(*o, info->make(), info->hooks);
         copies.push_back(o);
     }
     PrototypeCopies map(p, copies);
-    Fields remap(map);
-    for (size_t n = 0; n < copies.size(); ++n)
-        for (size_t i = 0; i < p.nodes[n].refers.size(); ++i)
-            if (p.nodes[n].refers[i]) copies[n]->components_[i]->describe(remap);
+    for (size_t n = 0; n < copies.size(); ++n) {
+        const auto& components = copies[n]->components_;
+        for (size_t i = 0; i < components.size(); ++i) {
+            const FieldRecording& fields = p.nodes[n].fields[i];
+            // A component the file set nothing on is as its constructor made it.
+            if (fields.values().empty()) continue;
+            Fields replay(fields, map, recordings ? &(*recordings)[components[i].get()] : nullptr);
+            components[i]->describe(replay);
+        }
+    }
     return copies.front();
 }
 
@@ -292,7 +274,7 @@ GameObject* SceneLoader::buildEntry(Build& build, const json& entry, GameObject*
         } catch (const DataError& e) {
             throw DataError(where() + e.what());
         }
-        o = buildTemplate(*t, depth + 1);
+        o = buildTemplate(*t, depth + 1, build.recordings);
         if (entry.contains("name")) o->setName(name);
     } else {
         static const char* const allowed[] = {"name", "tag", "active", "position", "rotation", "scale", "components",
@@ -383,7 +365,7 @@ void SceneLoader::addOverrides(Build& build, const json& overrides, GameObject& 
 void SceneLoader::applyFields(Build& build) {
     for (const Build::Pending& p : build.pending) {
         auto where = [&] { return build.about(p.path) + ", " + p.type + ": "; };
-        Fields fields(*p.entry, build);
+        Fields fields(*p.entry, build, build.recordings ? &(*build.recordings)[p.component] : nullptr);
         try {
             p.component->describe(fields);
         } catch (const DataError& e) {

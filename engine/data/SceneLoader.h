@@ -17,22 +17,26 @@
 // by path from the file's roots ("P_Player/Glider"); comments (//) are allowed.
 //
 // A template that Resources keeps is read from its file once, on first use: that first build
-// stays unwoken, outside every scene, as the template's prototype, and every build after it
-// (an instance, a placement in another file) is a copy of it with its references pointed at
-// the copy (see Fields.h). Copying costs no file reading, name lookup or field binding, which
-// is what makes spawning a room cheap. A template that holds a type which cannot be copied,
-// and one that Resources does not keep (a checker's room file), is read every time.
+// stays unwoken, outside every scene, as the template's prototype, with the field values the
+// file set recorded (see Fields.h). Every build after it (an instance, a placement in another
+// file) makes new objects and components like the prototype's and replays those values onto
+// them, pointing references at the new objects. That costs no file reading, name lookup or
+// field binding, which is what makes spawning a room cheap; and since the components are
+// constructed anew, whatever a constructor takes from the game at that moment is taken then.
+// A template that Resources does not keep (a checker's room file) is read every time.
 #include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data/Fields.h"
+
 namespace eng {
 
+class Component;
 class Engine;
 class GameObject;
 struct Template;
@@ -56,16 +60,18 @@ private:
     struct Build;
     struct Prototype;
     class PrototypeCopies;
+    // What the files set on each component built, for the prototype that will hold them.
+    using Recordings = std::unordered_map<const Component*, FieldRecording>;
     // `depth` carries the nesting of the entry that places the template, so a template
     // placed inside itself (directly or through others) ends at the depth limit rather
     // than in a stack overflow. A copy of the prototype when there is one (made now if
-    // need be), else read from the file.
-    GameObject* buildTemplate(const Template& tmpl, int depth);
+    // need be), else read from the file. `recordings`, when given, receives what was set on
+    // each component built.
+    GameObject* buildTemplate(const Template& tmpl, int depth, Recordings* recordings);
     // From the template's file, always.
-    GameObject* readTemplate(const Template& tmpl, int depth);
-    // The prototype of a first build, or nullptr when one of its types cannot be copied.
-    std::unique_ptr<Prototype> makePrototype(GameObject* root) const;
-    GameObject* copyPrototype(const Prototype& prototype);
+    GameObject* readTemplate(const Template& tmpl, int depth, Recordings* recordings);
+    std::unique_ptr<Prototype> makePrototype(GameObject* root, Recordings& recordings) const;
+    GameObject* copyPrototype(const Prototype& prototype, Recordings* recordings);
     GameObject* buildEntry(Build& build, const nlohmann::json& entry, GameObject* parent,
                            const std::string& parentPath, int depth);
     void addOverrides(Build& build, const nlohmann::json& overrides, GameObject& root, const std::string& path);
@@ -75,7 +81,6 @@ private:
     std::set<std::string> checked_;
     std::set<std::string> checking_;
     std::unordered_map<const Template*, std::unique_ptr<Prototype>> prototypes_;
-    std::unordered_set<const Template*> uncopyable_;
 };
 
 } // namespace eng

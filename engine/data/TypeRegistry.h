@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <typeindex>
 
 #include "engine/core/Component.h"
@@ -16,21 +15,13 @@ class TypeRegistry {
 public:
     struct Info {
         std::string name;
-        std::function<std::unique_ptr<Component>()> make;
+        std::unique_ptr<Component> (*make)() = nullptr;
         uint32_t hooks = 0;
-        // A new component with the values of `original`, a component of this type that was
-        // built from a file and never woken; empty for a type that cannot be copied, whose
-        // templates are then read from their files every time.
-        std::unique_ptr<Component> (*copy)(const Component& original) = nullptr;
     };
 
     template <class T>
     void add(const char* name) {
-        Info info{name, [] { return std::make_unique<T>(); }, hooksOf<T>()};
-        if constexpr (std::is_copy_constructible_v<T>)
-            info.copy = [](const Component& original) -> std::unique_ptr<Component> {
-                return std::make_unique<T>(static_cast<const T&>(original));
-            };
+        Info info{name, []() -> std::unique_ptr<Component> { return std::make_unique<T>(); }, hooksOf<T>()};
         byName_[name] = info;
         names_[std::type_index(typeid(T))] = name;
     }

@@ -21,11 +21,6 @@ const char* errorName(AdShowError e);
 
 class RewardedVideoListener {
 public:
-    RewardedVideoListener() = default;
-    // A copy (a template's instance is a copy of its first build) is another listener, with a
-    // lifetime of its own: sharing the original's would keep answers flowing to a destroyed copy.
-    RewardedVideoListener(const RewardedVideoListener&) {}
-    RewardedVideoListener& operator=(const RewardedVideoListener&) { return *this; }
     virtual ~RewardedVideoListener() = default;
 
     // Initialisation.

@@ -1,7 +1,8 @@
-// Templates are read from their files once and instantiated as copies of that first build: each
-// copy must be what reading the file again would have made. Its references point at its own
-// objects, later changes to one instance or a placement's overrides never reach the next, and a
-// template that cannot be copied, or that Resources does not keep, is read every time.
+// Templates are read from their files once; each later instance is built anew from that first
+// build and the values its file set, and must be what reading the file again would have made.
+// Its references point at its own objects (also inside a template placed in another), its
+// components are constructed for it, later changes to one instance or a placement's overrides
+// never reach the next, and a template that Resources does not keep is read every time.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -43,14 +44,22 @@ struct Wiring : Component {
     void update() override { ++updates; }
 };
 
-// Holds something that cannot be copied, so its templates are read from the file every time.
-struct Unique : Component {
+// What its constructor takes from the game at the moment it is built (as the runners take the
+// selected skin's sprites), and something that cannot be copied at all.
+struct Constructed : Component {
+    static inline float current = 1;  // the game's state, changed between instances
+    float taken = current;
     std::unique_ptr<int> owned = std::make_unique<int>(0);
     float speed = 0;
     ObjectRef target;
+    bool vertical = true;
     void describe(Fields& f) override {
         f("speed", speed);
         f("target", target);
+        // Set through a local, as some engine components read a choice.
+        bool horizontal = !vertical;
+        f.choice("direction", horizontal, {{"Horizontal", true}, {"Vertical", false}});
+        vertical = !horizontal;
     }
 };
 
@@ -71,13 +80,18 @@ struct TemplateCopy : ::testing::Test {
              "parts": ["Wired/Arm", "Wired/Arm/Hand", "Wired"]}],
             "children": [{"name": "Arm", "position": [1, 0], "children": [{"name": "Hand", "active": false}]}]})");
         test::writeFile(data.path() / "templates/Held.json", R"({"name": "Held", "components": [
-            {"type": "Unique", "speed": 4, "target": "Held/Inside"}], "children": [{"name": "Inside"}]})");
+            {"type": "Constructed", "speed": 4, "target": "Held/Inside", "direction": "Horizontal"}],
+            "children": [{"name": "Inside"}]})");
+        test::writeFile(data.path() / "templates/Outer.json", R"({"name": "Outer", "children": [
+            {"name": "Anchor"},
+            {"template": "Wired", "name": "Inner", "overrides": {"Wiring": {"target": "Outer/Anchor", "label": "outer"}}},
+            {"template": "Wired", "name": "Plain"}]})");
         test::writeFile(data.path() / "templates/Panel.json", R"({"name": "Panel", "components": [{"type": "Clicked"}],
             "children": [{"name": "Go", "components": [{"type": "Button",
                 "onClick": [{"target": "Panel", "method": "Clicked.Press"}]}]}]})");
         t = std::make_unique<test::TestEngine>(data.path().string());
         t->engine.types().add<Wiring>("Wiring");
-        t->engine.types().add<Unique>("Unique");
+        t->engine.types().add<Constructed>("Constructed");
         t->engine.types().add<Clicked>("Clicked");
         ASSERT_EQ(t->engine.loadSceneNow("Good"), "");
     }
@@ -180,17 +194,53 @@ TEST_F(TemplateCopy, AButtonCallsTheComponentOfItsOwnInstance) {
     EXPECT_EQ(b->getComponent<Clicked>()->clicks, 2);
 }
 
-TEST_F(TemplateCopy, ATemplateThatCannotBeCopiedIsReadEveryTime) {
+TEST_F(TemplateCopy, EachInstanceIsConstructedWhenItIsMade) {
+    Constructed::current = 1;
     GameObject* a = instantiate("Held");
+    Constructed::current = 2;
     GameObject* b = instantiate("Held");
-    for (GameObject* root : {a, b}) {
-        auto* u = root->getComponent<Unique>();
-        ASSERT_NE(u, nullptr);
-        EXPECT_FLOAT_EQ(u->speed, 4);
-        EXPECT_EQ(u->target.get(), root->child(0));
-        ASSERT_NE(u->owned, nullptr);
+    Constructed::current = 3;
+    GameObject* c = instantiate("Held");
+    float taken[] = {1, 2, 3};
+    int i = 0;
+    for (GameObject* root : {a, b, c}) {
+        auto* k = root->getComponent<Constructed>();
+        ASSERT_NE(k, nullptr);
+        EXPECT_FLOAT_EQ(k->taken, taken[i++]);
+        EXPECT_FLOAT_EQ(k->speed, 4);
+        EXPECT_FALSE(k->vertical) << "a value read through a local is set again";
+        EXPECT_EQ(k->target.get(), root->child(0));
+        ASSERT_NE(k->owned, nullptr);
     }
-    EXPECT_NE(a->getComponent<Unique>()->owned.get(), b->getComponent<Unique>()->owned.get());
+    EXPECT_NE(a->getComponent<Constructed>()->owned.get(), b->getComponent<Constructed>()->owned.get());
+    Constructed::current = 1;
+}
+
+// A template placed inside another: the placed one's references and the placing file's
+// overrides both point at each instance's own objects.
+TEST_F(TemplateCopy, ATemplatePlacedInAnotherRefersToTheInstanceItIsIn) {
+    GameObject* a = instantiate("Outer", 0);
+    GameObject* b = instantiate("Outer", 50);
+    for (GameObject* root : {a, b}) {
+        ASSERT_EQ(root->childCount(), 3);
+        GameObject* anchor = root->child(0);
+        GameObject* inner = root->child(1);
+        GameObject* plain = root->child(2);
+        EXPECT_EQ(inner->name(), "Inner");
+        auto* w = inner->getComponent<Wiring>();
+        EXPECT_EQ(w->target.get(), anchor);
+        EXPECT_EQ(w->label, "outer");
+        EXPECT_FLOAT_EQ(w->speed, 2.5f);
+        EXPECT_EQ(w->body.get(), inner->getComponent<Rigidbody2D>());
+        ASSERT_EQ(w->parts.size(), 3u);
+        EXPECT_EQ(w->parts[0].get(), inner->child(0));
+        EXPECT_EQ(w->parts[2].get(), inner);
+        expectWiredTo(plain);
+        EXPECT_EQ(plain->getComponent<Wiring>()->label, "file");
+    }
+    GameObject* alone = instantiate("Wired");
+    expectWiredTo(alone);
+    EXPECT_EQ(alone->getComponent<Wiring>()->label, "file") << "the placing file's overrides stay with it";
 }
 
 // A template that Resources does not keep (a checker's room file, a test's own) may change or

@@ -2,7 +2,6 @@
 // a small screen of its own against the local ad service in each of its modes.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -299,27 +298,6 @@ TEST_F(Listener, CallbacksForADestroyedScreenAreDropped) {
     EXPECT_FALSE(w.video().showing());
     EXPECT_EQ(w.video().pendingCallbacks(), 0u);
     EXPECT_EQ(overlay(), nullptr);
-}
-
-// Every instance of a screen's template is a copy of its first build: a copy (or an assigned
-// listener) is another listener, whose end must end only its own callbacks.
-TEST(ListenerLifetime, ACopyHasALifetimeOfItsOwn) {
-    auto original = std::make_unique<TestVideoScreen>();
-    auto copy = std::make_unique<TestVideoScreen>(*original);
-    auto assigned = std::make_unique<TestVideoScreen>();
-    std::weak_ptr<void> assignedBefore = assigned->lifetime();
-    *assigned = *original;
-    std::weak_ptr<void> o = original->lifetime(), c = copy->lifetime(), a = assigned->lifetime();
-    EXPECT_FALSE(assignedBefore.owner_before(a) || a.owner_before(assignedBefore)) << "assignment keeps its own";
-    copy.reset();
-    EXPECT_TRUE(c.expired());
-    EXPECT_FALSE(o.expired());
-    EXPECT_FALSE(a.expired());
-    original.reset();
-    EXPECT_TRUE(o.expired());
-    EXPECT_FALSE(a.expired());
-    assigned.reset();
-    EXPECT_TRUE(a.expired());
 }
 
 } // namespace
