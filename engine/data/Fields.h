@@ -72,16 +72,18 @@ public:
 template <class T, class Enable = void>
 struct FieldReader;  // specialised per field type below and in Fields.cpp
 
-// Where the objects and components of a template's first build went in a copy of it.
+// Where the objects and components of a template's first build have their counterparts in an
+// instance of it.
 class CopyMap {
 public:
     virtual ~CopyMap() = default;
-    // The copy of `original`; nullptr for an object or component outside the template.
+    // The copy of `original`; `original` itself when it is not part of the template.
     virtual GameObject* object(const GameObject* original) const = 0;
     virtual Component* component(const Component* original) const = 0;
 };
 
-// Points a field's value, copied from a template's first build, at the copy's own objects.
+// Points a field's value, as recorded from a template's first build, at the instance's own
+// objects.
 // Deliberately left undefined for types not named here: a new field type fails to compile
 // until it says whether it refers into the file.
 template <class T, class Enable = void>

@@ -224,15 +224,22 @@ GameObject* SceneLoader::copyPrototype(const Prototype& p, Recordings* recording
         copies.push_back(o);
     }
     PrototypeCopies map(p, copies);
-    for (size_t n = 0; n < copies.size(); ++n) {
-        const auto& components = copies[n]->components_;
-        for (size_t i = 0; i < components.size(); ++i) {
-            const FieldRecording& fields = p.nodes[n].fields[i];
-            // A component the file set nothing on is as its constructor made it.
-            if (fields.values().empty()) continue;
-            Fields replay(fields, map, recordings ? &(*recordings)[components[i].get()] : nullptr);
-            components[i]->describe(replay);
+    try {
+        for (size_t n = 0; n < copies.size(); ++n) {
+            const auto& components = copies[n]->components_;
+            for (size_t i = 0; i < components.size(); ++i) {
+                const FieldRecording& fields = p.nodes[n].fields[i];
+                // A component the file set nothing on is as its constructor made it.
+                if (fields.values().empty()) continue;
+                Fields replay(fields, map, recordings ? &(*recordings)[components[i].get()] : nullptr);
+                components[i]->describe(replay);
+            }
         }
+    } catch (...) {
+        // The values were good when the file was read; a describe() that refuses them now
+        // leaves nothing half-built behind.
+        engine_.discard(copies.front());
+        throw;
     }
     return copies.front();
 }

@@ -64,13 +64,14 @@ private:
     using Recordings = std::unordered_map<const Component*, FieldRecording>;
     // `depth` carries the nesting of the entry that places the template, so a template
     // placed inside itself (directly or through others) ends at the depth limit rather
-    // than in a stack overflow. A copy of the prototype when there is one (made now if
-    // need be), else read from the file. `recordings`, when given, receives what was set on
-    // each component built.
+    // than in a stack overflow. An instance of the template's prototype (made now if need
+    // be), or read from the file when Resources does not keep the template. `recordings`,
+    // when given, receives what was set on each component built.
     GameObject* buildTemplate(const Template& tmpl, int depth, Recordings* recordings);
     // From the template's file, always.
     GameObject* readTemplate(const Template& tmpl, int depth, Recordings* recordings);
     std::unique_ptr<Prototype> makePrototype(GameObject* root, Recordings& recordings) const;
+    // New objects and components like the prototype's, with its recorded values set again.
     GameObject* copyPrototype(const Prototype& prototype, Recordings* recordings);
     GameObject* buildEntry(Build& build, const nlohmann::json& entry, GameObject* parent,
                            const std::string& parentPath, int depth);
