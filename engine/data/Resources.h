@@ -42,6 +42,11 @@ public:
     // A name with no templates/<name>.json is looked for as a room, rooms/<folder>/<name>.room
     // (see RoomFile.h), and built from the grid.
     const Template& templateNamed(const std::string& name);
+    // Whether `tmpl` is one of the templates above, which live as long as these Resources.
+    bool keeps(const Template& tmpl) const {
+        auto it = templates_.find(tmpl.name);
+        return it != templates_.end() && it->second.get() == &tmpl;
+    }
     // The room file behind a room template, parsed; throws DataError ("file:line:column: ...").
     // `file` is a path; the room is named after the file.
     RoomFile roomFile(const std::string& file);

@@ -1,6 +1,7 @@
 #include "tests/support/TestEngine.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 namespace test {
@@ -14,6 +15,11 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
+}
+
+void writeFile(const std::filesystem::path& file, const std::string& text) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << text;
 }
 
 std::string fixtureData() { return std::string(TAVRUNE_TEST_FIXTURES) + "/data"; }

@@ -20,6 +20,9 @@ private:
     std::filesystem::path path_;
 };
 
+// Writes `text` to `file`, making the folders it needs: a test's own data files.
+void writeFile(const std::filesystem::path& file, const std::string& text);
+
 // The data folder of the test fixtures, and the game's own.
 std::string fixtureData();
 std::string gameData();
