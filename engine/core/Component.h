@@ -30,6 +30,7 @@ namespace eng {
 
 class Collider2D;
 class Coroutine;
+class Rigidbody2D;
 class Fields;
 class Input;
 class Log;
@@ -91,6 +92,7 @@ protected:
 private:
     friend class Engine;
     friend class GameObject;
+    friend class Physics;
     void refreshEnabledState();
 
     GameObject* owner_ = nullptr;
@@ -101,14 +103,18 @@ private:
     uint32_t hooks_ = 0;
 };
 
-// Which per-frame hooks a component type overrides, so the engine only calls those.
-enum Hook : uint32_t { kHookUpdate = 1, kHookLateUpdate = 2 };
+// Which per-frame hooks a component type overrides, so the engine only calls those, and
+// whether it is a body or a collider, so the physics can find those among an object's
+// components when the object moves without a dynamic_cast for every component.
+enum Hook : uint32_t { kHookUpdate = 1, kHookLateUpdate = 2, kIsBody = 4, kIsCollider = 8 };
 
 template <class T>
 constexpr uint32_t hooksOf() {
     uint32_t h = 0;
     if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>) h |= kHookUpdate;
     if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) h |= kHookLateUpdate;
+    if constexpr (std::is_base_of_v<Rigidbody2D, T>) h |= kIsBody;
+    if constexpr (std::is_base_of_v<Collider2D, T>) h |= kIsCollider;
     return h;
 }
 

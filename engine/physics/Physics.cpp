@@ -289,11 +289,13 @@ void Physics::syncMoved() {
         if (!o) continue;
         o->physicsDirty_ = false;
         for (auto& comp : o->components()) {
-            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get())) {
+            if (comp->hooks_ & kIsBody) {
+                auto* rb = static_cast<Rigidbody2D*>(comp.get());
                 if (!rb->body_ || !finitePose(*o)) continue;
                 Vec3 p = o->position();
                 rb->body_->SetTransform(b2Vec2(p.x, p.y), o->rotation() * kDegToRad);
-            } else if (auto* c = dynamic_cast<Collider2D*>(comp.get())) {
+            } else if (comp->hooks_ & kIsCollider) {
+                auto* c = static_cast<Collider2D*>(comp.get());
                 if (!c->registered_ || !finitePose(*o)) continue;
                 if (c->run_) {
                     if (std::find(dirtyRuns_.begin(), dirtyRuns_.end(), c->run_) == dirtyRuns_.end())
