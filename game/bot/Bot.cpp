@@ -122,6 +122,7 @@ bool Bot::lookAheadTouch() {
     if (const auto* normal = dynamic_cast<const S_Player*>(c)) {
         s.jumping = normal->isJumping;
         s.gliding = normal->Falling;
+        s.inVent = normal->vent;
     }
     s.support = supportUnder(w, s);
     // The gravity mode flips only on a ground contact it counted; past the boxes' indices

@@ -11,17 +11,19 @@ constexpr float kGravity = 9.81f;
 // the snake's turn.
 constexpr float kRunGravity = 9;
 constexpr float kGlideGravity = 0.5f;
+constexpr float kVentGravity = -3;  // in a vent's updraft, gliding or not
 constexpr float kFlipGravity = 15;
 constexpr float kThrustGravity = 9;
 constexpr float kSnakeGravity = 9;
 // Overlaps thinner than this are touching, not hitting: Box2D keeps shapes about a hundredth of
 // a unit apart, and a seen box is that much larger than its shape.
 constexpr float kSkin = 0.02f;
-// A box side met this far above the feet (or below the head) is stepped onto: the capsule's
-// round end slides over it (its contact normal is still steeper than the fatal 0.6).
-constexpr float kLip = 0.05f;
-// Feet this close to a top stand on it.
+// A round end this close to a surface stands on it.
 constexpr float kStand = 0.03f;
+// The controllers' death test: a contact normal pointing back more than this (x below -0.6).
+constexpr float kFatalNormal = 0.6f;
+// A contact holds the character up when its normal is within about 45 degrees of the pull.
+constexpr float kSupportNormal = 0.7f;
 
 bool blocks(const SeenBox& b, const RunnerState& s) {
     switch (b.kind) {
@@ -30,12 +32,54 @@ bool blocks(const SeenBox& b, const RunnerState& s) {
     case SeenBox::Kind::Barrel:
     case SeenBox::Kind::Platform: return !s.objectActed;
     case SeenBox::Kind::Cube: return b.solidNow != s.cubesSwapped;
+    case SeenBox::Kind::Vent: return false;
     }
     return true;
 }
 
-bool overlaps(const SeenBox& b, float left, float right, float bottom, float top) {
-    return left < b.right - kSkin && right > b.left + kSkin && bottom < b.top - kSkin && top > b.bottom + kSkin;
+// How the character's capsule (a vertical segment from y - core to y + core, swept by a circle
+// of the half width) meets a box: the gap between them, and the contact normal, pointing from
+// the box towards the character, as the controllers' death test reads it.
+struct Meeting {
+    float gap = 0;
+    float nx = 0, ny = 0;
+    float dx = 0;  // from the box's nearest point to the character's axis
+    bool deep = false;  // the axis itself is inside the box
+};
+
+Meeting meet(const SeenBox& b, float x, float y, float core) {
+    const float px = std::clamp(x, b.left, b.right);
+    const float low = y - core, high = y + core;
+    float qy, py;
+    if (b.top < low) {
+        qy = low;
+        py = b.top;
+    } else if (b.bottom > high) {
+        qy = high;
+        py = b.bottom;
+    } else {
+        qy = py = std::clamp(y, b.bottom, b.top);
+    }
+    Meeting m;
+    m.dx = x - px;
+    const float dy = qy - py, d = std::hypot(m.dx, dy);
+    m.deep = d == 0;
+    if (m.deep) return m;
+    m.gap = d;
+    m.nx = m.dx / d;
+    m.ny = dy / d;
+    return m;
+}
+
+bool inside(const SeenBox& b, const RunnerWorld& w, const RunnerState& s) {
+    const Meeting m = meet(b, s.x, s.y, std::max(w.halfHeight - w.halfWidth, 0.0f));
+    return m.deep || m.gap < w.halfWidth - kSkin;
+}
+
+// The height that sets the capsule's round end on the box at this horizontal offset.
+float restingOn(const SeenBox& b, float radius, float core, float dx, bool above) {
+    const float rise = std::sqrt(std::max(radius * radius - dx * dx, 0.0f)) + core;
+    return above ? b.top + rise : b.bottom - rise;
 }
 
 void jump(const RunnerWorld& w, RunnerState& s) {
@@ -51,8 +95,7 @@ void touchStep(const RunnerWorld& w, RunnerState& s, bool touch) {
     if (touch && !s.held) {
         s.cubesSwapped = !s.cubesSwapped;
         for (const SeenBox& b : w.boxes)
-            if (b.kind == SeenBox::Kind::Cube && blocks(b, s) &&
-                overlaps(b, s.x - w.halfWidth, s.x + w.halfWidth, s.y - w.halfHeight, s.y + w.halfHeight))
+            if (b.kind == SeenBox::Kind::Cube && blocks(b, s) && inside(b, w, s))
                 s.dead = true;
     }
     switch (w.mode) {
@@ -90,11 +133,11 @@ void touchStep(const RunnerWorld& w, RunnerState& s, bool touch) {
                 if (!acted && !s.jumping) jump(w, s);
             } else if (!s.gliding) {
                 s.vy = 0;
-                s.gravity = kGlideGravity;
+                s.gravity = s.inVent ? kVentGravity : kGlideGravity;
                 s.gliding = true;
             }
         } else {
-            s.gravity = kRunGravity;
+            s.gravity = s.inVent ? kVentGravity : kRunGravity;
             s.gliding = false;
         }
     }
@@ -102,48 +145,54 @@ void touchStep(const RunnerWorld& w, RunnerState& s, bool touch) {
 }
 
 // One physics step: gravity, the forward move and what it runs into, then the vertical move
-// and what it lands on or bumps.
+// and what it lands on or bumps. A contact whose normal points back more steeply than the
+// controllers allow (x below -0.6) kills, as does anything deadly.
 void physicsStep(const RunnerWorld& w, RunnerState& s, float h, float dx) {
-    const float hw = w.halfWidth, hh = w.halfHeight;
+    const float r = w.halfWidth, core = std::max(w.halfHeight - w.halfWidth, 0.0f);
     s.vy -= kGravity * s.gravity * h;
     s.x += dx;
     for (const SeenBox& b : w.boxes) {
-        if (!blocks(b, s) || !overlaps(b, s.x - hw, s.x + hw, s.y - hh, s.y + hh)) continue;
-        if (b.kind == SeenBox::Kind::Deadly) {
-            s.dead = true;
-        } else if (b.kind == SeenBox::Kind::Platform) {
+        if (!blocks(b, s) || !inside(b, w, s)) continue;
+        const Meeting m = meet(b, s.x, s.y, core);
+        if (b.kind == SeenBox::Kind::Platform) {
+            // Its side holds the character back without killing it (the plank is no wall in
+            // the death test); from above it is landed on below.
+            if (s.y < b.top && m.nx < 0) s.x -= dx;
             continue;
-        } else if (b.top - (s.y - hh) <= kLip) {
-            s.y = b.top + hh;
-        } else if ((s.y + hh) - b.bottom <= kLip) {
-            s.y = b.bottom - hh;
-        } else {
-            s.dead = true;  // head-on into its side
         }
+        // Met on the way forward: a lip under the round foot is ridden over; anything else
+        // (a wall, an edge coming down at the head) is taken as head-on, which errs towards
+        // caution where the capsule might have been pushed under it.
+        if (m.deep || b.kind == SeenBox::Kind::Deadly || m.nx < -kFatalNormal || m.ny <= 0)
+            s.dead = true;
+        else
+            s.y = restingOn(b, r, core, m.dx, true);
     }
-    const float bottomBefore = s.y - hh, topBefore = s.y + hh;
     const int before = s.support;
     s.y += s.vy * h;
     s.support = -1;
     bool bumped = false;
     for (size_t i = 0; i < w.boxes.size(); ++i) {
         const SeenBox& b = w.boxes[i];
-        if (!blocks(b, s) || !overlaps(b, s.x - hw, s.x + hw, s.y - hh, s.y + hh)) continue;
-        if (b.kind == SeenBox::Kind::Deadly) {
+        if (!blocks(b, s) || !inside(b, w, s)) continue;
+        const Meeting m = meet(b, s.x, s.y, core);
+        if (b.kind == SeenBox::Kind::Platform) {
+            // One-way: a fall lands on it while the middle of the character is above its top
+            // (a character sunk into the plank still stands on it).
+            if (s.vy > 0 || s.y < b.top || s.gravity <= 0) continue;
+        } else if (m.deep || b.kind == SeenBox::Kind::Deadly || m.nx < -kFatalNormal) {
             s.dead = true;
-        } else if (s.vy <= 0 && bottomBefore >= b.top - kLip) {
-            s.y = b.top + hh;
-            s.vy = 0;
-            if (s.gravity > 0) s.support = static_cast<int>(i);
-        } else if (b.kind == SeenBox::Kind::Platform) {
             continue;
-        } else if (s.vy >= 0 && topBefore <= b.bottom + kLip) {
-            s.y = b.bottom - hh;
-            s.vy = 0;
+        }
+        if (m.ny > 0 || b.kind == SeenBox::Kind::Platform) {
+            s.y = restingOn(b, r, core, m.dx, true);
+            if (s.vy < 0) s.vy = 0;
+            if (s.gravity > 0) s.support = static_cast<int>(i);
+        } else {
+            s.y = restingOn(b, r, core, m.dx, false);
+            if (s.vy > 0) s.vy = 0;
             bumped = true;
             if (s.gravity < 0) s.support = static_cast<int>(i);
-        } else {
-            s.dead = true;
         }
     }
     if (s.support < 0) {
@@ -156,15 +205,15 @@ void physicsStep(const RunnerWorld& w, RunnerState& s, float h, float dx) {
 } // namespace
 
 int supportUnder(const RunnerWorld& w, const RunnerState& s) {
-    const float left = s.x - w.halfWidth, right = s.x + w.halfWidth;
+    const float core = std::max(w.halfHeight - w.halfWidth, 0.0f);
     for (size_t i = 0; i < w.boxes.size(); ++i) {
         const SeenBox& b = w.boxes[i];
-        if (b.kind == SeenBox::Kind::Deadly || !blocks(b, s) || left >= b.right - kSkin || right <= b.left + kSkin)
-            continue;
-        const bool stands = s.gravity > 0 ? std::fabs(b.top - (s.y - w.halfHeight)) <= kStand
-                                          : b.kind != SeenBox::Kind::Platform &&
-                                                std::fabs(b.bottom - (s.y + w.halfHeight)) <= kStand;
-        if (stands) return static_cast<int>(i);
+        if (b.kind == SeenBox::Kind::Deadly || !blocks(b, s)) continue;
+        if (b.kind == SeenBox::Kind::Platform && s.gravity <= 0) continue;
+        const Meeting m = meet(b, s.x, s.y, core);
+        // Held up by it: touching, with the contact normal within about 45 degrees of the pull.
+        if (!m.deep && m.gap <= w.halfWidth + kStand && (s.gravity > 0 ? m.ny : -m.ny) >= kSupportNormal)
+            return static_cast<int>(i);
     }
     return -1;
 }
@@ -174,4 +223,11 @@ void stepFrame(const RunnerWorld& w, RunnerState& s, bool touch) {
     const int steps = eng::Physics::stepsFor(w.frameTime);
     const float h = w.frameTime / static_cast<float>(steps);
     for (int i = 0; i < steps && !s.dead; ++i) physicsStep(w, s, h, w.speed * h);
+    // The updraft is felt from the next frame on, as the vent's trigger tells the controller;
+    // coming into it lets the normal controller jump again.
+    if (w.mode != RunMode::Normal) return;
+    bool vent = false;
+    for (const SeenBox& b : w.boxes) vent |= b.kind == SeenBox::Kind::Vent && inside(b, w, s);
+    if (vent && !s.inVent) s.jumping = false;
+    s.inVent = vent;
 }

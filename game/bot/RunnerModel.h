@@ -2,7 +2,7 @@
 // A small stand-in for the character's physics, for the look-ahead bot to try a few touch
 // plans against what it sees before it picks one. It follows the mode controllers' touch
 // rules (the jump and glide, the gravity flip, thrust, the snake's hover and turn, the switch
-// cubes every press swaps) and moves a box of the character's size through the seen boxes in
+// cubes every press swaps, a vent's updraft) and moves a box of the character's size through the seen boxes in
 // the engine's equal physics steps: a box's top or underside stops the fall or the rise, its
 // side or anything deadly kills. It is an estimate: a capsule rides over a lip a box would
 // catch on, moving props move, and level objects other than barrels and platforms are left
@@ -34,6 +34,7 @@ struct RunnerState {
     int support = -1;       // the box stood on (on the floor, or on the ceiling under reversed gravity)
     bool jumping = false;   // the normal controller's isJumping
     bool gliding = false;   // the normal controller's Falling
+    bool inVent = false;    // the normal controller's vent
     bool held = false;      // touched in the previous frame
     bool cubesSwapped = false;
     bool objectActed = false;  // a barrel blast or a platform drop happened in this plan

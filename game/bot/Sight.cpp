@@ -8,6 +8,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "game/objects/S_Vent.h"
 #include "game/objects/S_YellowCube.h"
 
 namespace {
@@ -40,14 +41,24 @@ std::vector<SeenBox> seeArea(eng::Engine& engine, const eng::GameObject& charact
     for (b2Fixture* f : found.fixtures) {
         if (f->GetBody() == own) continue;
         b2AABB box;
-        // The fixture's own box, not the tree's fattened one.
+        // The fixture's own box, not the tree's fattened one, and without the skin Box2D keeps
+        // around polygons: a corridor as tall as the character is one it fits through.
         f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), 0);
+        if (f->GetShape()->GetType() == b2Shape::e_polygon) {
+            const float skin = f->GetShape()->m_radius;
+            box.lowerBound += b2Vec2(skin, skin);
+            box.upperBound -= b2Vec2(skin, skin);
+        }
         const eng::Collider2D* collider = engine.physics().colliderAt(f, (box.lowerBound.x + box.upperBound.x) / 2);
         if (!collider) continue;
         const eng::GameObject& o = collider->gameObject();
         const auto* cube = o.getComponent<S_YellowCube>();
         SeenBox b{SeenBox::Kind::Solid, box.lowerBound.x, box.upperBound.x, box.lowerBound.y, box.upperBound.y};
         if (f->IsSensor()) {
+            if (o.getComponent<S_Vent>()) {
+                b.kind = SeenBox::Kind::Vent;
+                seen.push_back(b);
+            }
             if (!cube) continue;
             b.kind = SeenBox::Kind::Cube;
             b.solidNow = cube->solid();

@@ -17,6 +17,7 @@ struct SeenBox {
         Deadly,    // kills on any touch
         Platform,  // one-way: landed on from above, passed through from below and the sides
         Cube,      // a switch cube: solid or passable, and every new press swaps it
+        Vent,      // a vent's updraft: passed through, it lifts the normal-mode runner
     };
     Kind kind = Kind::Solid;
     float left = 0, right = 0, bottom = 0, top = 0;
@@ -25,6 +26,6 @@ struct SeenBox {
 
 // The boxes of every shape that overlaps the area, except the character's own. A merged ground
 // run is one box. Switch cubes are seen through their trigger, which is there in both states;
-// triggers of any other kind (coins, zones, portals) are not seen.
+// vents are seen by their trigger; triggers of any other kind (coins, zones, portals) are not.
 std::vector<SeenBox> seeArea(eng::Engine& engine, const eng::GameObject& character, float left, float right,
                              float bottom, float top);
