@@ -29,10 +29,20 @@ int framesAlive(const RunnerWorld& world, RunnerState state, int wait, int hold,
 
 TouchChoice chooseTouch(const RunnerWorld& world, const RunnerState& state) {
     const int horizon = planHorizon(world);
+    const bool steers = world.mode == RunMode::Thrust || world.mode == RunMode::Snake;
     const int never = framesAlive(world, state, 0, 0, horizon);
+    TouchChoice c;
+    c.horizon = horizon;
+    // Nothing seen coming, and nothing held to keep: staying off is the answer the plans below
+    // would give, found without playing them (most frames of a run are like this).
+    if (never == horizon && !(steers && state.held)) {
+        c.lives = horizon;
+        return c;
+    }
     int pressNow = -1, later = never, laterWithSlack = never;
     for (int wait : kWaits)
         for (int hold : kHolds) {
+            if (pressNow == horizon && later == horizon && (steers || laterWithSlack == horizon)) break;
             const int lives = framesAlive(world, state, wait, hold, horizon);
             if (wait == 0)
                 pressNow = std::max(pressNow, lives);
@@ -40,15 +50,13 @@ TouchChoice chooseTouch(const RunnerWorld& world, const RunnerState& state) {
                 later = std::max(later, lives);
             if (wait >= kSlack) laterWithSlack = std::max(laterWithSlack, lives);
         }
-    TouchChoice c;
-    c.horizon = horizon;
     if (pressNow != later)
         c.touch = pressNow > later;
-    else if (world.mode == RunMode::Thrust || world.mode == RunMode::Snake)
+    else if (steers)
         c.touch = state.held;
     else
         c.touch = laterWithSlack < later;
     c.lives = std::max(pressNow, later);
-    c.dodging = c.touch ? never < c.lives : pressNow < later;
+    c.dodging = c.touch && never < c.lives;
     return c;
 }

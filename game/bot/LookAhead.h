@@ -10,8 +10,7 @@
 
 struct TouchChoice {
     bool touch = false;
-    // A death seen coming is being dodged: pressing, where never touching dies sooner; letting
-    // go, where pressing now dies sooner.
+    // A press that dodges a death seen coming: never touching would die sooner.
     bool dodging = false;
     // Frames the chosen plan stays alive, out of `horizon`.
     int lives = 0;

@@ -15,8 +15,8 @@ constexpr float kVentGravity = -3;  // in a vent's updraft, gliding or not
 constexpr float kFlipGravity = 15;
 constexpr float kThrustGravity = 9;
 constexpr float kSnakeGravity = 9;
-// Overlaps thinner than this are touching, not hitting: Box2D keeps shapes about a hundredth of
-// a unit apart, and a seen box is that much larger than its shape.
+// Overlaps thinner than this are touching, not hitting: Box2D lets resting shapes sink into
+// each other by about a hundredth of a unit.
 constexpr float kSkin = 0.02f;
 // A round end this close to a surface stands on it.
 constexpr float kStand = 0.03f;

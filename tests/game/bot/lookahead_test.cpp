@@ -35,6 +35,16 @@ const std::string kPit = "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~
 const std::string kSky = "..............................................................";
 const std::string kStone = "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX";
 
+// Thrust and snake both steer by holding: the same course asks each to rise over a gap and
+// then get down under a block.
+const std::vector<std::string> kGapThenHangingBlock = {
+    kStone, kStone,
+    "....................................XXXXX.....................",
+    "....................................XXXXX.....................",
+    "....................................XXXXX.....................", kSky, kSky,
+    "==============..........======================================",
+    "::::::::::::::..........::::::::::::::::::::::::::::::::::::::", kPit};
+
 const std::vector<CourseCase> kCourses = {
     {"N", "teeth, a ledge to hop onto, then a gap",
      {kSky, kSky, kSky, kSky, kSky, kSky,
@@ -46,20 +56,8 @@ const std::vector<CourseCase> kCourses = {
       "..................................MMMMM.......................", kSky, kSky, kSky, kSky,
       "==============......==========================================",
       "::::::::::::::......::::::::::::::::::::::::::::::::::::::::::", kPit}},
-    {"T", "a gap to fly over, then a block down from the ceiling",
-     {kStone, kStone,
-      "....................................XXXXX.....................",
-      "....................................XXXXX.....................",
-      "....................................XXXXX.....................", kSky, kSky,
-      "==============..........======================================",
-      "::::::::::::::..........::::::::::::::::::::::::::::::::::::::", kPit}},
-    {"S", "a gap to glide over, then a block down from the ceiling",
-     {kStone, kStone,
-      "....................................XXXXX.....................",
-      "....................................XXXXX.....................",
-      "....................................XXXXX.....................", kSky, kSky,
-      "==============..........======================================",
-      "::::::::::::::..........::::::::::::::::::::::::::::::::::::::", kPit}},
+    {"T", "a gap to fly over, then a block down from the ceiling", kGapThenHangingBlock},
+    {"S", "a gap to glide over, then a block down from the ceiling", kGapThenHangingBlock},
     {"F", "a closed gate under stone, then an open one that the first press closes",
      {"..............XX..................XX..........................",
       "..............XX..................XX..........................",
