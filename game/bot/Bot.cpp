@@ -4,21 +4,14 @@
 
 #include <array>
 #include <climits>
-#include <cmath>
 #include <filesystem>
 
 #include "engine/core/Engine.h"
-#include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "game/bot/LookAhead.h"
-#include "game/player/S_Player.h"
-#include "game/player/S_Player_Flip.h"
-#include "game/player/S_Player_Gravity.h"
-#include "game/player/S_Player_Snake.h"
-#include "game/player/S_Player_Thrust.h"
+#include "game/bot/RunnerReading.h"
 #include "game/state/S_Instance.h"
 #include "game/state/SaveSystem.h"
 #include "game/world/S_BasicRoom.h"
@@ -35,24 +28,7 @@ constexpr int kMostRooms = 3;
 // The look-ahead bot's own presses, about one every three seconds at 30 frames a second:
 // enough to cover what presses do, rare enough not to throw away the runs it saves.
 constexpr uint64_t kRarePress = 90;
-// How far above and below the character the look-ahead bot looks: a room and a half.
-constexpr float kSightHeight = 12;
 constexpr std::array kReviveScreens = {"UI_Revive", "UI_Revive_NoAd", "UI_Revive_promod"};
-
-PlayerController* controllerInCharge(eng::GameObject& player) {
-    for (const auto& c : player.components())
-        if (auto* controller = dynamic_cast<PlayerController*>(c.get()); controller && controller->isEnabled)
-            return controller;
-    return nullptr;
-}
-
-RunMode modeOf(const PlayerController& c) {
-    if (dynamic_cast<const S_Player_Gravity*>(&c)) return RunMode::Gravity;
-    if (dynamic_cast<const S_Player_Thrust*>(&c)) return RunMode::Thrust;
-    if (dynamic_cast<const S_Player_Flip*>(&c)) return RunMode::Flip;
-    if (dynamic_cast<const S_Player_Snake*>(&c)) return RunMode::Snake;
-    return RunMode::Normal;
-}
 } // namespace
 
 bool Bot::running() const {
@@ -92,44 +68,9 @@ bool Bot::randomTouch() {
 }
 
 bool Bot::lookAheadTouch() {
-    eng::GameObject* player = engine_.find("P_Player");
-    PlayerController* c = player ? controllerInCharge(*player) : nullptr;
-    if (!c || !c->rb) return randomTouch();
-    RunnerWorld w;
-    w.mode = modeOf(*c);
-    w.speed = S_Instance::PlayerSpeed;
-    const float dt = engine_.time().unscaledDeltaTime() > 0 ? engine_.time().unscaledDeltaTime() : 1.0f / 30;
-    const float scale = engine_.time().timeScale() > 0 ? engine_.time().timeScale() : S_Instance::StockedTimeScale;
-    w.frameTime = dt * std::max(scale, 1.0f);
-    w.jumpVelocity = c->jumpSpeed / (c->rb->mass() > 0 ? c->rb->mass() : 1);
-    if (const auto* capsule = player->getComponent<eng::CapsuleCollider2D>()) {
-        const eng::Vec2 scaleOf = player->lossyScale();
-        w.halfWidth = capsule->size().x * std::fabs(scaleOf.x) / 2;
-        w.halfHeight = capsule->size().y * std::fabs(scaleOf.y) / 2;
-    }
-    w.nearBarrel = c->IsNearBaril && c->CollisionOther && !c->Platform_fall;
-    w.platformZone = c->Platform_fall;
-    const eng::Vec3 at = player->position();
-    const float reach = w.speed * w.frameTime * static_cast<float>(planHorizon(w)) + 3;
-    w.boxes = seeArea(engine_, *player, at.x - 1, at.x + reach, at.y - kSightHeight, at.y + kSightHeight);
-
-    RunnerState s;
-    s.x = at.x;
-    s.y = at.y;
-    s.vy = c->rb->velocity().y;
-    s.gravity = c->rb->gravityScale();
-    s.held = touched_;
-    if (const auto* normal = dynamic_cast<const S_Player*>(c)) {
-        s.jumping = normal->isJumping;
-        s.gliding = normal->Falling;
-        s.inVent = normal->vent;
-    }
-    s.support = supportUnder(w, s);
-    // The gravity mode flips only on a ground contact it counted; past the boxes' indices
-    // stands for one the sight has no box for.
-    if (w.mode == RunMode::Gravity)
-        s.support = c->groundState() != "Ground" ? -1 : s.support >= 0 ? s.support : static_cast<int>(w.boxes.size());
-
+    std::optional<std::pair<RunnerWorld, RunnerState>> runner = readRunner(engine_, touched_);
+    if (!runner) return randomTouch();
+    const auto& [w, s] = *runner;
     const TouchChoice choice = chooseTouch(w, s);
     bool touch = choice.touch;
     if (choice.dodging) {
