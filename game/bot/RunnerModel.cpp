@@ -15,9 +15,11 @@ constexpr float kVentGravity = -3;  // in a vent's updraft, gliding or not
 constexpr float kFlipGravity = 15;
 constexpr float kThrustGravity = 9;
 constexpr float kSnakeGravity = 9;
-// Overlaps thinner than this are touching, not hitting: Box2D lets resting shapes sink into
-// each other by about a hundredth of a unit.
-constexpr float kSkin = 0.02f;
+// Shapes this close touch: Box2D keeps a skin of a hundredth of a unit around each polygon,
+// and a contact (a death, if it meets the character head-on) begins at the skin.
+constexpr float kContact = 0.015f;
+// An edge above that would push a standing character down further than this squeezes it.
+constexpr float kSqueeze = 0.05f;
 // A round end this close to a surface stands on it.
 constexpr float kStand = 0.03f;
 // The controllers' death test: a contact normal pointing back more than this (x below -0.6).
@@ -73,7 +75,7 @@ Meeting meet(const SeenBox& b, float x, float y, float core) {
 
 bool inside(const SeenBox& b, const RunnerWorld& w, const RunnerState& s) {
     const Meeting m = meet(b, s.x, s.y, std::max(w.halfHeight - w.halfWidth, 0.0f));
-    return m.deep || m.gap < w.halfWidth - kSkin;
+    return m.deep || m.gap < w.halfWidth + kContact;
 }
 
 // The height that sets the capsule's round end on the box at this horizontal offset.
@@ -160,13 +162,18 @@ void physicsStep(const RunnerWorld& w, RunnerState& s, float h, float dx) {
             if (s.y < b.top && m.nx < 0) s.x -= dx;
             continue;
         }
-        // Met on the way forward: a lip under the round foot is ridden over; anything else
-        // (a wall, an edge coming down at the head) is taken as head-on, which errs towards
-        // caution where the capsule might have been pushed under it.
-        if (m.deep || b.kind == SeenBox::Kind::Deadly || m.nx < -kFatalNormal || m.ny <= 0)
+        // Met on the way forward: a lip under the round foot is ridden over, an edge above
+        // pushes the head down; a character standing on something cannot give way, and one
+        // squeezed between the two is taken as dead, which errs towards caution.
+        if (m.deep || b.kind == SeenBox::Kind::Deadly || m.nx < -kFatalNormal) {
             s.dead = true;
-        else
-            s.y = restingOn(b, r, core, m.dx, true);
+        } else if (m.ny > 0) {
+            s.y = std::max(s.y, restingOn(b, r, core, m.dx, true));
+        } else {
+            const float under = restingOn(b, r, core, m.dx, false);
+            if (s.y - under > kSqueeze && s.support >= 0) s.dead = true;
+            s.y = std::min(s.y, under);
+        }
     }
     const int before = s.support;
     s.y += s.vy * h;
