@@ -33,6 +33,8 @@ const char* const kUsage =
     "                    is not needed\n"
     "  --bot SEED        a bot plays, from the menu on, its choices drawn from SEED; it checks\n"
     "                    the game after every frame and exits with 3 when something broke\n"
+    "  --bot-policy P    how the bot plays a run: random (presses at random, the default) or\n"
+    "                    lookahead (presses when it sees a death coming, else rarely)\n"
     "  --dump-state      at exit, print one JSON object: every registry field, the scene,\n"
     "                    the frame count, the character's position and velocity, and the\n"
     "                    scene's root objects by name with their counts\n"
@@ -53,6 +55,7 @@ bool parseCount(const std::string& text, uint64_t& out) {
 
 ParseResult parseCommandLine(const std::vector<std::string>& args, Options& o, std::string& error) {
     std::string fromReplay;  // an option a replay sets itself
+    bool botPolicySet = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -65,7 +68,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& args, Options& o, s
         };
         std::string v;
         if (a == "--help" || a == "-h") return ParseResult::Help;
-        if (a == "--seed" || a == "--scene" || a == "--time-scale" || a == "--input" || a == "--bot") fromReplay = a;
+        if (a == "--seed" || a == "--scene" || a == "--time-scale" || a == "--input" || a == "--bot" ||
+            a == "--bot-policy")
+            fromReplay = a;
         if (a == "--headless") {
             o.headless = true;
         } else if (a == "--dump-state") {
@@ -82,6 +87,13 @@ ParseResult parseCommandLine(const std::vector<std::string>& args, Options& o, s
                 return ParseResult::Error;
             }
             o.bot = n;
+        } else if (a == "--bot-policy") {
+            if (!value(o.botPolicy)) return ParseResult::Error;
+            if (o.botPolicy != "random" && o.botPolicy != "lookahead") {
+                error = a + " needs random or lookahead, not \"" + eng::excerpt(o.botPolicy) + "\"";
+                return ParseResult::Error;
+            }
+            botPolicySet = true;
         } else if (a == "--frames" || a == "--seed") {
             uint64_t n;
             if (!value(v)) return ParseResult::Error;
@@ -127,6 +139,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& args, Options& o, s
     }
     if (o.replay && !fromReplay.empty()) {
         error = fromReplay + " comes from the replay; leave it out";
+        return ParseResult::Error;
+    }
+    if (botPolicySet && !o.bot && !o.replay) {
+        error = "--bot-policy needs --bot SEED";
         return ParseResult::Error;
     }
     if (o.headless && !o.frames && !o.replay) {

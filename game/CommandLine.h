@@ -16,6 +16,7 @@ struct Options {
     std::optional<std::string> input;
     std::optional<std::string> replay;
     std::optional<uint64_t> bot;
+    std::string botPolicy = "random";  // "random" or "lookahead"
     bool dumpState = false;
     bool logFile = false;
     bool verbose = false;

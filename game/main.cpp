@@ -133,7 +133,9 @@ int main(int argc, char** argv) {
     // (the first scene's) has been drawn and shown.
     const char* firstFrameFd = std::getenv("TAVRUNE_FIRST_FRAME_FD");
     std::optional<Bot> bot;
-    if (botInput) botInput->attach(bot.emplace(engine, *options.bot));
+    if (botInput)
+        botInput->attach(bot.emplace(engine, *options.bot,
+                                     options.botPolicy == "lookahead" ? BotPolicy::LookAhead : BotPolicy::Random));
     while (!engine.quitRequested() && (!options.frames || engine.framesDone() < *options.frames)) {
         engine.frame();
         if (bot)
@@ -143,6 +145,7 @@ int main(int argc, char** argv) {
 
     if (!options.replay)
         storeRecording(recording, dataDir, bestBefore, {S_Instance::bestScore, S_Instance::bestScorePro}, engine.log());
+    if (bot) bot->finish();
     if (bot) std::fprintf(stderr, "tavrune: bot: %s\n", bot->summary().c_str());
     if (options.dumpState) std::printf("%s\n", dumpState(engine).c_str());
     return 0;

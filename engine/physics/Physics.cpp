@@ -371,7 +371,10 @@ void Physics::settleResting() {
 // Contacts
 
 Collider2D* Physics::resolve(b2Contact* contact, bool sideA, float x) {
-    b2Fixture* f = sideA ? contact->GetFixtureA() : contact->GetFixtureB();
+    return colliderAt(sideA ? contact->GetFixtureA() : contact->GetFixtureB(), x);
+}
+
+Collider2D* Physics::colliderAt(b2Fixture* f, float x) const {
     FixtureOwner* owner = ownerOf(f);
     if (owner->collider) return owner->collider;
     GroundRun& run = *owner->run;

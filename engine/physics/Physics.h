@@ -23,6 +23,7 @@
 class b2World;
 class b2Contact;
 class b2Body;
+class b2Fixture;
 
 namespace eng {
 
@@ -65,6 +66,9 @@ public:
     void dispatchPending();
     void dropPending() { events_.clear(); }
     uint64_t stepsTaken() const { return steps_; }
+    // The collider a fixture of this world stands for at world x: its own, or for a merged
+    // ground run the member under x (or nearest to it). For queries made between frames.
+    Collider2D* colliderAt(b2Fixture* fixture, float x) const;
 
     // Called by the components and the engine.
     void bodyEnabled(Rigidbody2D& body);

@@ -10,6 +10,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
+#include "game/bot/LookAhead.h"
+#include "game/bot/RunnerReading.h"
 #include "game/state/S_Instance.h"
 #include "game/state/SaveSystem.h"
 #include "game/world/S_BasicRoom.h"
@@ -23,6 +25,10 @@ constexpr std::array kOutsideLinks = {"BugButton", "RateButton", "FendraButton",
 constexpr size_t kMostObjects = 5000;
 constexpr int kMostBodies = 2000;
 constexpr int kMostRooms = 3;
+// The look-ahead bot's own presses, about one every three seconds at 30 frames a second:
+// enough to cover what presses do, rare enough not to throw away the runs it saves.
+constexpr uint64_t kRarePress = 90;
+constexpr std::array kReviveScreens = {"UI_Revive", "UI_Revive_NoAd", "UI_Revive_promod"};
 } // namespace
 
 bool Bot::running() const {
@@ -51,6 +57,61 @@ void Bot::pressSomeButton(eng::InputSample& out) {
     ++tally_["click " + chosen->name()];
 }
 
+bool Bot::randomTouch() {
+    if (hold_ == 0 && random_() % 12 == 0) {
+        hold_ = 1 + static_cast<int>(random_() % 24);
+        ++tally_["press"];
+    }
+    if (hold_ == 0) return false;
+    --hold_;
+    return true;
+}
+
+bool Bot::lookAheadTouch() {
+    std::optional<std::pair<RunnerWorld, RunnerState>> runner = readRunner(engine_, touched_);
+    if (!runner) return randomTouch();
+    const auto& [w, s] = *runner;
+    const TouchChoice choice = chooseTouch(w, s);
+    bool touch = choice.touch;
+    if (choice.dodging) {
+        hold_ = 0;
+    } else {
+        // A rare press of its own, held only while holding it out lives as long as the choice.
+        if (hold_ == 0 && random_() % kRarePress == 0) hold_ = 1 + static_cast<int>(random_() % 24);
+        if (hold_ > 0 && framesAlive(w, s, 0, hold_, choice.horizon) >= choice.lives) {
+            touch = true;
+            --hold_;
+        } else {
+            hold_ = 0;
+        }
+    }
+    if (touch && !touched_) {
+        ++tally_["press"];
+        if (choice.dodging) ++tally_["dodge"];
+    }
+    return touch;
+}
+
+void Bot::beginStretch(const std::string& scene) {
+    ++tally_[sawMenu_ ? "run" : stopped_ == "a portal" ? "portal" : "continue"];
+    sawMenu_ = false;
+    stretchScene_ = scene;
+    stretchFrames_ = 0;
+    stretchUnits_ = 0;
+}
+
+void Bot::endStretch(const std::string& why) {
+    stopped_ = why;
+    if (why == "a death") ++tally_["death"];
+    engine_.log().info("bot: " + stretchScene_ + ": " + std::to_string(stretchFrames_) + " frames, " +
+                       std::to_string(std::lround(stretchUnits_)) + " units, ended by " + why);
+}
+
+void Bot::finish() {
+    if (wasRunning_) endStretch("the end of the session");
+    wasRunning_ = false;
+}
+
 void Bot::decide(eng::InputSample& out) {
     out.touchCount = 0;
     out.mouseLeft = false;
@@ -60,25 +121,29 @@ void Bot::decide(eng::InputSample& out) {
     const std::string& scene = engine_.scenes().activeSceneName();
     if (scene != scene_) ++tally_["scene " + scene];
     scene_ = scene;
+    if (scene == "Menu") sawMenu_ = true;
     const bool run = running();
-    // A run, or its continuation after a revive or a pause.
-    if (run && !wasRunning_) ++tally_["run"];
+    if (run && !wasRunning_) {
+        beginStretch(scene);
+    } else if (run) {
+        ++stretchFrames_;
+        stretchUnits_ += S_Instance::PlayerSpeed * engine_.time().deltaTime();
+    } else if (wasRunning_) {
+        bool revive = false;
+        for (const char* name : kReviveScreens) revive |= engine_.find(name) != nullptr;
+        endStretch(engine_.find("UI_PauseMenu") ? "a pause" : revive ? "a death" : "a portal");
+    }
     wasRunning_ = run;
     if (run) {
-        if (hold_ == 0 && random_() % 12 == 0) {
-            hold_ = 1 + static_cast<int>(random_() % 24);
-            ++tally_["press"];
-        }
-        if (hold_ > 0) {
-            out.touchCount = 1;
-            --hold_;
-        }
+        touched_ = policy_ == BotPolicy::LookAhead ? lookAheadTouch() : randomTouch();
+        out.touchCount = touched_ ? 1 : 0;
         if (random_() % 900 == 0) {
             out.backPresses = 1;
             ++tally_["pause"];
         }
         return;
     }
+    touched_ = false;
     hold_ = 0;
     if (wait_ > 0) {
         --wait_;

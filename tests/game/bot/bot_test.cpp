@@ -2,9 +2,12 @@
 // its replay ends where it did), and its after-frame checks name what broke.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "game/bot/Bot.h"
 #include "game/state/S_Instance.h"
@@ -76,13 +79,65 @@ TEST(Bot, TheChecksNameWhatBroke) {
 }
 
 TEST(Bot, ABotSeedIsAWholeNumberAndNotBesideAReplay) {
+    struct Refused {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Refused cases[] = {
+        {{"--headless", "--frames", "5", "--bot", "x"}, "tavrune: --bot needs a whole number, not \"x\"\n"},
+        {{"--replay", "some.replay", "--bot", "1"}, "tavrune: --bot comes from the replay; leave it out\n"},
+        {{"--headless", "--frames", "5", "--bot", "1", "--bot-policy", "clever"},
+         "tavrune: --bot-policy needs random or lookahead, not \"clever\"\n"},
+        {{"--headless", "--frames", "5", "--bot-policy", "lookahead"}, "tavrune: --bot-policy needs --bot SEED\n"},
+        {{"--replay", "some.replay", "--bot-policy", "random"}, "tavrune: --bot-policy comes from the replay; leave it out\n"},
+    };
     test::TempDir dir;
-    Outcome bad = runTavrune(dir, {"--headless", "--frames", "5", "--bot", "x"});
-    EXPECT_EQ(bad.exitCode, 2);
-    EXPECT_EQ(bad.err, "tavrune: --bot needs a whole number, not \"x\"\n");
-    Outcome both = runTavrune(dir, {"--replay", "some.replay", "--bot", "1"});
-    EXPECT_EQ(both.exitCode, 2);
-    EXPECT_EQ(both.err, "tavrune: --bot comes from the replay; leave it out\n");
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(c.says);
+        Outcome refused = runTavrune(dir, c.args);
+        EXPECT_EQ(refused.exitCode, 2);
+        EXPECT_EQ(refused.err, c.says);
+    }
+}
+
+// Every stretch of running is logged when it ends, and the tally counts how each began: the
+// first of the session is a run; one after a portal goes on in the same run; one after a
+// death or a pause is a continue, or a new run when the menu came between.
+TEST(Bot, TheTallyTellsRunsFromContinuesAndPortals) {
+    for (const char* policy : {"random", "lookahead"}) {
+        SCOPED_TRACE(policy);
+        test::TempDir dir;
+        Outcome o = runTavrune(dir, {"--headless", "--bot", "3", "--bot-policy", policy, "--frames", "9000", "--verbose"});
+        ASSERT_EQ(o.exitCode, 0) << o.err;
+        std::vector<std::string> endings;
+        std::istringstream lines(o.err);
+        for (std::string line; std::getline(lines, line);) {
+            const size_t at = line.find(" units, ended by ");
+            if (line.rfind("bot: Scene_", 0) == 0 && at != std::string::npos) endings.push_back(line.substr(at + 17));
+        }
+        ASSERT_GE(endings.size(), 3u) << o.err;
+        // Only the last stretch can be cut by the end of the session (when it ends in a run).
+        EXPECT_EQ(std::find(endings.begin(), endings.end() - 1, "the end of the session"), endings.end() - 1);
+        long afterPortal = 0, afterStop = 0, deaths = 0;
+        for (size_t i = 0; i < endings.size(); ++i) {
+            deaths += endings[i] == "a death";
+            if (i + 1 == endings.size()) break;
+            afterPortal += endings[i] == "a portal";
+            afterStop += endings[i] == "a death" || endings[i] == "a pause";
+        }
+        auto count = [&](const std::string& what) {
+            const size_t at = o.err.find("tavrune: bot: ");
+            const std::string summary = o.err.substr(at, o.err.find('\n', at) - at);
+            for (size_t p = summary.find(what + " "); p != std::string::npos; p = summary.find(what + " ", p + 1))
+                if (p == 14 || summary.compare(p - 2, 2, ", ") == 0) return std::stol(summary.substr(p + what.size() + 1));
+            return 0L;
+        };
+        EXPECT_EQ(count("death"), deaths);
+        EXPECT_EQ(count("portal"), afterPortal);
+        EXPECT_EQ(count("run") + count("continue"), afterStop + 1);
+        EXPECT_GE(count("run"), 2);
+        EXPECT_GE(count("continue"), 1);
+    }
 }
 
 } // namespace
