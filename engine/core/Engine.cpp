@@ -125,6 +125,11 @@ std::string Engine::tryBuild(const Template& tmpl) {
     return {};
 }
 
+void Engine::forgetTemplate(const std::string& name) {
+    resources_->forgetTemplate(name);
+    loader_->forgetChecked(name);
+}
+
 void Engine::destroy(ObjectRef object) {
     GameObject* o = object.get();
     if (!o || o->destroyPending_) return;

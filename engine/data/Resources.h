@@ -42,6 +42,8 @@ public:
     // A name with no templates/<name>.json is looked for as a room, rooms/<folder>/<name>.room
     // (see RoomFile.h), and built from the grid.
     const Template& templateNamed(const std::string& name);
+    // Drops the cached template, if any (see Engine::forgetTemplate).
+    void forgetTemplate(const std::string& name) { templates_.erase(name); }
     // The room file behind a room template, parsed; throws DataError ("file:line:column: ...").
     // `file` is a path; the room is named after the file.
     RoomFile roomFile(const std::string& file);

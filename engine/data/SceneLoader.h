@@ -38,6 +38,8 @@ public:
     // file that makes it. Templates that are being checked count as good (they may refer to
     // each other).
     void checkTemplate(const Template& tmpl);
+    // The template may have changed: check it again when it is next referenced.
+    void forgetChecked(const std::string& name) { checked_.erase(name); }
 
 private:
     struct Build;
