@@ -1,6 +1,7 @@
 #include "tests/support/TestEngine.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 namespace test {
@@ -19,6 +20,11 @@ TempDir::~TempDir() {
 std::string fixtureData() { return std::string(TAVRUNE_TEST_FIXTURES) + "/data"; }
 std::string gameData() { return std::string(TAVRUNE_DATA_ROOT); }
 std::string assetRoot() { return std::string(TAVRUNE_ASSET_ROOT); }
+
+void writeFile(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
 
 TestEngine::TestEngine(std::string dataRoot, double dt, uint64_t seed, const std::string& dataDir)
     : backend(dt),

@@ -25,6 +25,9 @@ std::string fixtureData();
 std::string gameData();
 std::string assetRoot();
 
+// Writes `text` as the whole file, making its folders first.
+void writeFile(const std::filesystem::path& path, const std::string& text);
+
 struct TestEngine {
     // `dataDir` empty: the fresh temporary directory `dir`; else that one (a restart).
     explicit TestEngine(std::string dataRoot = fixtureData(), double dt = 1.0 / 30.0, uint64_t seed = 1,

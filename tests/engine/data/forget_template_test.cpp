@@ -3,8 +3,6 @@
 // file for every input while its engine runs on).
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -13,17 +11,12 @@
 
 namespace {
 
-void write(const std::filesystem::path& file, const std::string& text) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-}
-
 struct ForgetTemplate : ::testing::Test {
     test::TempDir data;
     std::unique_ptr<test::TestEngine> t;
     void SetUp() override {
-        write(data.path() / "templates/Crate.json", R"({"name": "Crate", "tag": "Old"})");
-        write(data.path() / "scenes/Placed.json", R"({"objects": [{"template": "Crate"}]})");
+        test::writeFile(data.path() / "templates/Crate.json", R"({"name": "Crate", "tag": "Old"})");
+        test::writeFile(data.path() / "scenes/Placed.json", R"({"objects": [{"template": "Crate"}]})");
         t = std::make_unique<test::TestEngine>(data.path().string());
     }
 };
@@ -31,7 +24,7 @@ struct ForgetTemplate : ::testing::Test {
 TEST_F(ForgetTemplate, TheRewrittenFileIsReadOnlyAfterForgetting) {
     eng::Engine& engine = t->engine;
     EXPECT_EQ(engine.resources().templateNamed("Crate").root["tag"], "Old");
-    write(data.path() / "templates/Crate.json", R"({"name": "Crate", "tag": "New"})");
+    test::writeFile(data.path() / "templates/Crate.json", R"({"name": "Crate", "tag": "New"})");
     EXPECT_EQ(engine.resources().templateNamed("Crate").root["tag"], "Old");
 
     engine.forgetTemplate("Crate");
@@ -44,7 +37,7 @@ TEST_F(ForgetTemplate, AForgottenTemplateIsCheckedAgainWhenPlaced) {
     eng::Engine& engine = t->engine;
     ASSERT_EQ(engine.loadSceneNow("Placed"), "");
     ASSERT_NE(engine.find("Crate"), nullptr);
-    write(data.path() / "templates/Crate.json", R"({"name": "Crate", "components": [{"type": "NoSuchType"}]})");
+    test::writeFile(data.path() / "templates/Crate.json", R"({"name": "Crate", "components": [{"type": "NoSuchType"}]})");
     ASSERT_EQ(engine.loadSceneNow("Placed"), "") << "still the template read first";
 
     engine.forgetTemplate("Crate");
