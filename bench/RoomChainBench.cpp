@@ -1,11 +1,15 @@
 // The real room chain of Scene_N, frame by frame, with its spawns and world shifts: the mean
 // frame, the worst ordinary frame, and the worst frame that spawned a room or shifted the
-// world, each timed alone. The bare-physics figure to set them beside is
-// BM_SceneN_BarePhysics (same binary).
+// world, each timed alone, and the spawn and shift figures as multiples of the mean ordinary
+// frame. The scene's first frame (every start of the scene, and the first room's spawn) is
+// reported on its own, as first_frame_ns, and counted in no other figure. The bare-physics
+// figure to set them beside is BM_SceneN_BarePhysics (same binary).
 //
-// The character is carried 5 units above the floor, clear of every hazard and portal of the
-// shipped rooms but inside every room trigger, so the chain runs for as long as the benchmark
-// does; its body still steps in the world with everything else.
+// The character is carried 5 units above the floor, clear of every portal of the shipped
+// rooms but inside every room trigger, and its collider is made a trigger, so no wall or
+// ceiling it passes (a gate, a low roof) can kill it: the chain runs for as long as the
+// benchmark does. Its body still steps in the world with everything else, and it still takes
+// the coins it passes through.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/headless/HeadlessBackend.h"
 #include "game/GameTypes.h"
@@ -39,29 +44,34 @@ struct ChainRun {
         error = engine.loadSceneNow("Scene_N");
         player = engine.find("P_Player");
         if (error.empty() && !player) error = "no P_Player";
+        if (player) player->getComponent<eng::CapsuleCollider2D>()->setTrigger(true);
     }
-    // One frame at time scale 1; what it did to the chain.
+    // One frame at time scale 1: how long the engine's frame took, and what it did to the
+    // chain. Only the frame is timed, not the carrying or the looking.
     struct Step {
+        double ns;
         bool spawned, shifted;
     };
     Step advance(eng::ObjectRef& newest) {
+        using Clock = std::chrono::steady_clock;
         S_Instance::StockedTimeScale = 1;
         engine.time().setTimeScale(1);
         player->setPosition({player->position().x, kCarryHeight, 0});
         player->getComponent<eng::Rigidbody2D>()->setVelocity({0, 0});
         float before = player->position().x;
+        auto t0 = Clock::now();
         engine.frame();
+        double ns = std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
         eng::GameObject* last = nullptr;
         for (eng::GameObject* r : engine.roots())
             if (r->getComponent<S_Rooms>()) last = r;
         bool spawned = last && last->ref() != newest;
         if (spawned) newest = last->ref();
-        return {spawned, player->position().x < before};
+        return {ns, spawned, player->position().x < before};
     }
 };
 
 void BM_RoomChain_Frame(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
     auto run = std::make_unique<ChainRun>();
     if (!run->error.empty()) {
         state.SkipWithError(("cannot load Scene_N: " + run->error).c_str());
@@ -71,10 +81,14 @@ void BM_RoomChain_Frame(benchmark::State& state) {
     double total = 0, worstPlain = 0, worstSpawn = 0, worstShift = 0, spawnTotal = 0, shiftTotal = 0;
     std::vector<double> plain;
     int64_t frames = 0, spawns = 0, shifts = 0;
+    double firstFrame = -1;
     for (auto _ : state) {
-        auto t0 = Clock::now();
         ChainRun::Step s = run->advance(newest);
-        double ns = std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+        double ns = s.ns;
+        if (firstFrame < 0) {
+            firstFrame = ns;
+            continue;
+        }
         total += ns;
         ++frames;
         if (s.spawned) {
@@ -92,15 +106,29 @@ void BM_RoomChain_Frame(benchmark::State& state) {
             plain.push_back(ns);
         }
     }
+    if (S_Instance::PlayerSpeed == 0) {
+        state.SkipWithError("the character died, so the chain stopped: the figures would be a dead world's");
+        return;
+    }
+    double plainTotal = 0;
+    for (double ns : plain) plainTotal += ns;
     std::sort(plain.begin(), plain.end());
+    const double meanPlain = plain.empty() ? 0 : plainTotal / plain.size();
+    auto inPlainFrames = [&](double ns) { return meanPlain > 0 ? ns / meanPlain : 0; };
     state.SetItemsProcessed(frames);
+    state.counters["first_frame_ns"] = firstFrame;
     state.counters["mean_ns"] = frames ? total / frames : 0;
+    state.counters["mean_plain_ns"] = meanPlain;
     state.counters["worst_plain_ns"] = worstPlain;
     state.counters["p99_plain_ns"] = plain.empty() ? 0 : plain[plain.size() * 99 / 100];
     state.counters["mean_spawn_ns"] = spawns ? spawnTotal / spawns : 0;
     state.counters["mean_shift_ns"] = shifts ? shiftTotal / shifts : 0;
     state.counters["worst_spawn_ns"] = worstSpawn;
     state.counters["worst_shift_ns"] = worstShift;
+    state.counters["spawn_x_plain"] = inPlainFrames(spawns ? spawnTotal / spawns : 0);
+    state.counters["worst_spawn_x_plain"] = inPlainFrames(worstSpawn);
+    state.counters["shift_x_plain"] = inPlainFrames(shifts ? shiftTotal / shifts : 0);
+    state.counters["worst_shift_x_plain"] = inPlainFrames(worstShift);
     state.counters["spawns"] = static_cast<double>(spawns);
     state.counters["shifts"] = static_cast<double>(shifts);
     state.counters["objects_at_end"] = static_cast<double>(run->engine.allObjects().size());

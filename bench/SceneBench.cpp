@@ -1,5 +1,5 @@
 // The fixed course Course_N run headless by the whole engine, against the same Box2D world
-// stepped bare, so the lead can read both the frame rate and what the engine adds on top of
+// stepped bare, so we can read both the frame rate and what the engine adds on top of
 // physics. (Scene_N's room chain has its own benchmark, RoomChainBench.cpp.)
 //
 // Every timed frame is a live one: every run ends at the course's wall, so a fresh run starts
@@ -8,8 +8,10 @@
 // how many runs ended inside a segment; with the touch pattern below there are none.
 #include <benchmark/benchmark.h>
 
+#include <box2d/b2_body.h>
 #include <box2d/b2_world.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -20,6 +22,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/headless/HeadlessBackend.h"
 #include "game/GameTypes.h"
 #include "game/state/S_Instance.h"
@@ -126,13 +129,30 @@ const Choice& chosenPattern() {
 
 // How many physics steps the engine takes in each frame of one segment, and how long each is.
 // The time scale grows during a run, so this is measured rather than assumed (two steps a
-// frame at first, three once the scaled frame passes 1/30 s).
+// frame at first, three once the scaled frame passes 1/30 s). It also records the character's
+// path (its body's pose and velocity at the end of every frame), so that the bare world can
+// move the character along the same path by the same Box2D calls.
+struct Pose {
+    b2Vec2 position;
+    b2Vec2 velocity;
+};
+
 struct StepPlan {
     std::vector<int> stepsPerFrame;
     std::vector<float> stepSeconds;
+    std::vector<Pose> start;  // the character before frame i
+    std::vector<Pose> end;    // the character after frame i
     double mean = 0;
     std::string error;
 };
+
+b2Body* characterBody(eng::Engine& engine) {
+    eng::GameObject* player = engine.find("P_Player");
+    eng::Rigidbody2D* rb = player ? player->getComponent<eng::Rigidbody2D>() : nullptr;
+    return rb ? rb->body() : nullptr;
+}
+
+Pose poseOf(const b2Body* body) { return {body->GetPosition(), body->GetLinearVelocity()}; }
 
 StepPlan planSteps() {
     StepPlan plan;
@@ -144,11 +164,19 @@ StepPlan planSteps() {
     Run run(choice.pattern);
     uint64_t total = 0;
     while (run.frame < kSegmentFrames && Run::live()) {
-        uint64_t before = run.engine.physics().stepsTaken();
+        b2Body* body = characterBody(run.engine);
+        if (!body) {
+            plan.error = "no character body in Course_N";
+            return plan;
+        }
+        Pose before = poseOf(body);
+        uint64_t stepsBefore = run.engine.physics().stepsTaken();
         run.advance();
-        int taken = static_cast<int>(run.engine.physics().stepsTaken() - before);
+        int taken = static_cast<int>(run.engine.physics().stepsTaken() - stepsBefore);
         plan.stepsPerFrame.push_back(taken);
         plan.stepSeconds.push_back(taken ? run.engine.time().deltaTime() / static_cast<float>(taken) : 0.0f);
+        plan.start.push_back(before);
+        plan.end.push_back(poseOf(body));
         total += taken;
     }
     if (plan.stepsPerFrame.empty()) plan.error = "the run died before its first frame";
@@ -163,15 +191,34 @@ const StepPlan& stepPlan() {
 
 // The same world as a run's, stepped by Box2D alone: the scene is loaded the same way and
 // never given a frame, and each "frame" takes the steps the engine took in that frame.
+// With `moving`, the character follows the run's path the way the engine moves it: its
+// forward travel is a transform set before each step, an equal share of the frame's, starting
+// from where the run's character began the frame, with the velocity it ended it with (so it
+// rises and falls with the run's jumps). That is as many SetTransform calls as the engine
+// makes, so the figure compares the engine with Box2D doing the same work. Without it the
+// character stands at the start, which is the world without the travel.
 struct BareWorld {
+    explicit BareWorld(bool moving = true) : moving(moving), body(characterBody(run.engine)) {}
+
     Run run{kPreferred};
+    bool moving;
+    b2Body* body;
     size_t frame = 0;
 
     void advance(const StepPlan& plan) {
         b2World& world = run.engine.physics().world();
         const size_t i = frame % plan.stepsPerFrame.size();
-        for (int n = plan.stepsPerFrame[i]; n > 0; --n)
+        const int n = plan.stepsPerFrame[i];
+        b2Vec2 at = plan.start[i].position;
+        const float share = n > 0 ? (plan.end[i].position.x - at.x) / static_cast<float>(n) : 0.0f;
+        if (moving && body) body->SetLinearVelocity(b2Vec2(0, plan.end[i].velocity.y));
+        for (int k = 0; k < n; ++k) {
+            if (moving && body) {
+                if (k > 0) at = body->GetPosition();
+                body->SetTransform(b2Vec2(at.x + share, at.y), body->GetAngle());
+            }
             world.Step(plan.stepSeconds[i], kVelocityIterations, kPositionIterations);
+        }
         ++frame;
     }
 };
@@ -243,9 +290,11 @@ void BM_SceneN_BarePhysics(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneN_BarePhysics);
 
-// Both, one segment of each in turn, timed by hand so that a slow stretch of the machine hits
-// both alike. Building the engines is outside both clocks; "ratio" is a frame's cost over the
-// bare steps' cost for the same frame.
+// The run and both bare worlds, one segment of each in turn, timed by hand so that a slow
+// stretch of the machine hits all alike. Building the engines is outside the clocks. "ratio"
+// is a frame's cost over the bare steps' cost for the same frame with the character moved
+// along the run's path ("bare_moving"); "ratio_standing" is against the bare world whose
+// character never moves, which leaves out Box2D's own cost of the travel.
 void BM_SceneN_FrameVsBare(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     const Choice& choice = chosenPattern();
@@ -255,32 +304,49 @@ void BM_SceneN_FrameVsBare(benchmark::State& state) {
         return;
     }
     const int segment = static_cast<int>(plan.stepsPerFrame.size());
-    double frameNs = 0, bareNs = 0;
+    double frameNs = 0, movingNs = 0, standingNs = 0;
     int64_t frames = 0, bareFrames = 0, deaths = 0;
+    auto timeBare = [&](bool moving) {
+        BareWorld bare(moving);
+        auto t0 = Clock::now();
+        while (bare.frame < static_cast<size_t>(segment)) bare.advance(plan);
+        return std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+    };
+    // How far, at most, the bare character ends a frame from where the run's did: a check
+    // that the bare world did the same work, outside the clocks.
+    double pathGap = 0;
+    {
+        BareWorld bare(true);
+        while (bare.frame < static_cast<size_t>(segment)) {
+            bare.advance(plan);
+            if (bare.body) pathGap = std::max<double>(pathGap, (bare.body->GetPosition() - plan.end[bare.frame - 1].position).Length());
+        }
+    }
     for (auto _ : state) {
-        BareWorld bare;
+        movingNs += timeBare(true);
+        standingNs += timeBare(false);
         Run run(choice.pattern);  // last: building a run resets the registry it then plays on
         auto t0 = Clock::now();
         while (run.frame < segment && Run::live()) run.advance();
-        auto t1 = Clock::now();
-        while (bare.frame < static_cast<size_t>(segment)) bare.advance(plan);
-        auto t2 = Clock::now();
+        frameNs += std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
         frames += run.frame;
         bareFrames += segment;
         deaths += !Run::live();
-        frameNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
-        bareNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
     }
     double perFrame = frames ? frameNs / frames : 0;
-    double perBare = bareFrames ? bareNs / bareFrames : 0;
+    double perMoving = bareFrames ? movingNs / bareFrames : 0;
+    double perStanding = bareFrames ? standingNs / bareFrames : 0;
     state.counters["ns_per_frame"] = perFrame;
-    state.counters["ns_per_bare_frame"] = perBare;
-    state.counters["ratio"] = perBare > 0 ? perFrame / perBare : 0;
+    state.counters["ns_per_bare_frame"] = perMoving;
+    state.counters["ns_per_standing_frame"] = perStanding;
+    state.counters["ratio"] = perMoving > 0 ? perFrame / perMoving : 0;
+    state.counters["ratio_standing"] = perStanding > 0 ? perFrame / perStanding : 0;
     state.counters["frame_fps"] = perFrame > 0 ? 1e9 / perFrame : 0;
-    state.counters["bare_fps"] = perBare > 0 ? 1e9 / perBare : 0;
+    state.counters["bare_fps"] = perMoving > 0 ? 1e9 / perMoving : 0;
     state.counters["live_frames"] = static_cast<double>(frames);
     state.counters["deaths"] = static_cast<double>(deaths);
     state.counters["steps_per_frame"] = plan.mean;
+    state.counters["bare_path_gap"] = pathGap;
     reportPattern(state, choice);
 }
 BENCHMARK(BM_SceneN_FrameVsBare)->Unit(benchmark::kMillisecond);

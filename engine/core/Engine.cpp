@@ -1,7 +1,6 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/SceneWalk.h"
@@ -126,8 +125,8 @@ std::string Engine::tryBuild(const Template& tmpl) {
 }
 
 void Engine::forgetTemplate(const std::string& name) {
+    loader_->forget(name);
     resources_->forgetTemplate(name);
-    loader_->forgetChecked(name);
 }
 
 void Engine::destroy(ObjectRef object) {
@@ -194,6 +193,7 @@ void Engine::attachComponent(GameObject& object, std::unique_ptr<Component> comp
     component->owner_ = &object;
     component->hooks_ = hooks;
     object.components_.push_back(std::move(component));
+    object.found_ = {};
 }
 
 void Engine::collectTree(GameObject& object, std::vector<GameObject*>& order) {
@@ -331,14 +331,14 @@ void Engine::freeTree(GameObject* object, bool callHooks) {
         for (GameObject* o : order)
             for (auto& c : o->components_) c->refreshEnabledState();
 
-    std::unordered_set<const Component*> dying;
-    for (GameObject* o : order)
-        for (auto& c : o->components_) dying.insert(c.get());
-    auto gone = [&](Component* c) { return dying.count(c) != 0; };
+    // Marked on the objects rather than gathered in a set: the lists below are walked once
+    // each, and a room's tree is freed without building anything.
+    for (GameObject* o : order) o->freeing_ = true;
+    auto gone = [](const Component* c) { return c->owner_->freeing_; };
     std::erase_if(startQueue_, gone);
     std::erase_if(updateList_, gone);
     std::erase_if(lateUpdateList_, gone);
-    std::erase_if(routines_, [&](const Routine& r) { return dying.count(r.owner) != 0; });
+    std::erase_if(routines_, [&](const Routine& r) { return gone(r.owner); });
 
     if (GameObject* parent = object->parent_) {
         auto& siblings = parent->children_;

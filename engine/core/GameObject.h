@@ -2,6 +2,8 @@
 // A scene object: a name, a tag, an active flag, a transform, a parent with ordered children,
 // and components. Objects are created by the Engine (from data or in code) and destroyed by
 // it at the end of the frame in which destroy was asked for.
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -69,11 +71,20 @@ public:
 
     // Components.
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // The first component that is a T, or nullptr. Answers are remembered per type (a miss
+    // too): a failed dynamic_cast walks the class tree comparing type names, and physics and
+    // set-up code ask the same objects for the same types again and again.
     template <class T>
     T* getComponent() const {
+        const std::type_info* type = &typeid(T);
+        for (const Found& f : found_)
+            if (f.type == type) return static_cast<T*>(f.component);
+        T* result = nullptr;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+            if ((result = dynamic_cast<T*>(c.get()))) break;
+        found_[nextFound_] = {type, static_cast<void*>(result)};
+        nextFound_ = (nextFound_ + 1) % found_.size();
+        return result;
     }
     template <class T>
     T* getComponentInParent() const {
@@ -112,6 +123,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
+    bool freeing_ = false;  // its tree is being freed now (Engine::freeTree)
     bool persistent_ = false;
     int physicsUsers_ = 0;  // colliders and bodies on this object
     bool physicsDirty_ = false;
@@ -122,6 +134,13 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    // getComponent's last answers, by the type asked for; cleared when a component is added.
+    struct Found {
+        const std::type_info* type = nullptr;
+        void* component = nullptr;  // a T*, or nullptr for "none"
+    };
+    mutable std::array<Found, 4> found_{};
+    mutable uint8_t nextFound_ = 0;
 };
 
 } // namespace eng

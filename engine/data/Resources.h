@@ -44,6 +44,11 @@ public:
     const Template& templateNamed(const std::string& name);
     // Drops the cached template, if any (see Engine::forgetTemplate).
     void forgetTemplate(const std::string& name) { templates_.erase(name); }
+    // Whether `tmpl` is one of the templates above, which live as long as these Resources.
+    bool keeps(const Template& tmpl) const {
+        auto it = templates_.find(tmpl.name);
+        return it != templates_.end() && it->second.get() == &tmpl;
+    }
     // The room file behind a room template, parsed; throws DataError ("file:line:column: ...").
     // `file` is a path; the room is named after the file.
     RoomFile roomFile(const std::string& file);

@@ -68,6 +68,7 @@ struct SceneLoader::Build : LoadContext {
     const std::map<std::string, std::string>* origins;
     std::map<std::string, std::vector<GameObject*>> paths;
     std::vector<Pending> pending;
+    Recordings* recordings = nullptr;  // where the values read go, when a prototype will keep them
 };
 
 void FieldReader<const Template*>::read(const json& j, const Template*& v, LoadContext& context) {
@@ -104,10 +105,23 @@ std::vector<GameObject*> SceneLoader::buildScene(const std::string& name) {
     return roots;
 }
 
-GameObject* SceneLoader::buildTemplate(const Template& tmpl) { return buildTemplate(tmpl, 0); }
+GameObject* SceneLoader::buildTemplate(const Template& tmpl) { return buildTemplate(tmpl, 0, nullptr); }
 
-GameObject* SceneLoader::buildTemplate(const Template& tmpl, int depth) {
+GameObject* SceneLoader::buildTemplate(const Template& tmpl, int depth, Recordings* recordings) {
+    // Only a kept template can have a prototype: no other one can be at its address.
+    auto it = prototypes_.find(&tmpl);
+    if (it == prototypes_.end()) {
+        if (!engine_.resources().keeps(tmpl)) return readTemplate(tmpl, depth, recordings);
+        Recordings first;
+        GameObject* root = readTemplate(tmpl, depth, &first);
+        it = prototypes_.emplace(&tmpl, makePrototype(root, first)).first;
+    }
+    return copyPrototype(*it->second, recordings);
+}
+
+GameObject* SceneLoader::readTemplate(const Template& tmpl, int depth, Recordings* recordings) {
     Build build(*this, tmpl.file, &tmpl.origins);
+    build.recordings = recordings;
     GameObject* root = nullptr;
     try {
         root = buildEntry(build, tmpl.root, nullptr, "", depth);
@@ -120,6 +134,123 @@ GameObject* SceneLoader::buildTemplate(const Template& tmpl, int depth) {
         throw DataError(build.file + ": " + e.what());
     }
     return root;
+}
+
+struct SceneLoader::Prototype {
+    struct Node {
+        const GameObject* original;
+        int parent;  // index of the parent's node; -1 for the root
+        std::vector<const TypeRegistry::Info*> types;  // of its components, in order
+        std::vector<FieldRecording> fields;            // what the files set on each
+    };
+    std::vector<Node> nodes;  // depth first, parents before children, as the file built them
+    std::vector<std::pair<const GameObject*, int>> byOriginal;  // sorted, for remapping
+};
+
+class SceneLoader::PrototypeCopies : public CopyMap {
+public:
+    PrototypeCopies(const Prototype& p, const std::vector<GameObject*>& copies) : p_(p), copies_(copies) {}
+
+    GameObject* object(const GameObject* original) const override {
+        int n = node(original);
+        return n < 0 ? const_cast<GameObject*>(original) : copies_[size_t(n)];
+    }
+    Component* component(const Component* original) const override {
+        const GameObject& owner = original->gameObject();
+        int n = node(&owner);
+        if (n < 0) return const_cast<Component*>(original);
+        const auto& from = owner.components();
+        for (size_t i = 0; i < from.size(); ++i)
+            if (from[i].get() == original) return copies_[size_t(n)]->components()[i].get();
+        return const_cast<Component*>(original);
+    }
+
+private:
+    int node(const GameObject* original) const {
+        auto it = std::lower_bound(p_.byOriginal.begin(), p_.byOriginal.end(), original,
+                                   [](const auto& entry, const GameObject* o) { return entry.first < o; });
+        return it != p_.byOriginal.end() && it->first == original ? it->second : -1;
+    }
+
+    const Prototype& p_;
+    const std::vector<GameObject*>& copies_;
+};
+
+SceneLoader::SceneLoader(Engine& engine) : engine_(engine) {}
+
+SceneLoader::~SceneLoader() {
+    for (auto& [tmpl, prototype] : prototypes_) engine_.discard(const_cast<GameObject*>(prototype->nodes.front().original));
+}
+
+void SceneLoader::forget(const std::string& name) {
+    checked_.erase(name);
+    std::erase_if(prototypes_, [&](const auto& entry) {
+        if (entry.first->name != name) return false;
+        engine_.discard(const_cast<GameObject*>(entry.second->nodes.front().original));
+        return true;
+    });
+}
+
+std::unique_ptr<SceneLoader::Prototype> SceneLoader::makePrototype(GameObject* root, Recordings& recordings) const {
+    auto p = std::make_unique<Prototype>();
+    std::vector<std::pair<GameObject*, int>> stack{{root, -1}};
+    while (!stack.empty()) {
+        auto [o, parent] = stack.back();
+        stack.pop_back();
+        Prototype::Node node{o, parent, {}, {}};
+        for (const auto& c : o->components_) {
+            // Every component a file builds is of a registered type.
+            node.types.push_back(engine_.types().infoOf(typeid(*c)));
+            node.fields.push_back(std::move(recordings[c.get()]));
+        }
+        int index = static_cast<int>(p->nodes.size());
+        p->nodes.push_back(std::move(node));
+        p->byOriginal.emplace_back(o, index);
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.emplace_back(*it, index);
+    }
+    std::sort(p->byOriginal.begin(), p->byOriginal.end());
+    return p;
+}
+
+GameObject* SceneLoader::copyPrototype(const Prototype& p, Recordings* recordings) {
+    std::vector<GameObject*> copies;
+    copies.reserve(p.nodes.size());
+    for (const Prototype::Node& n : p.nodes) {
+        const GameObject& from = *n.original;
+        GameObject* o = engine_.newObject(from.name_);
+        o->tag_ = from.tag_;
+        o->activeSelf_ = from.activeSelf_;
+        o->localPosition_ = from.localPosition_;
+        o->localRotation_ = from.localRotation_;
+        o->localScale_ = from.localScale_;
+        o->children_.reserve(from.children_.size());
+        if (n.parent >= 0) {
+            o->parent_ = copies[size_t(n.parent)];
+            o->parent_->children_.push_back(o);
+        }
+        o->components_.reserve(n.types.size());
+        for (const TypeRegistry::Info* info : n.types) engine_.attachComponent(*o, info->make(), info->hooks);
+        copies.push_back(o);
+    }
+    PrototypeCopies map(p, copies);
+    try {
+        for (size_t n = 0; n < copies.size(); ++n) {
+            const auto& components = copies[n]->components_;
+            for (size_t i = 0; i < components.size(); ++i) {
+                const FieldRecording& fields = p.nodes[n].fields[i];
+                // A component the file set nothing on is as its constructor made it.
+                if (fields.values().empty()) continue;
+                Fields replay(fields, map, recordings ? &(*recordings)[components[i].get()] : nullptr);
+                components[i]->describe(replay);
+            }
+        }
+    } catch (...) {
+        // The values were good when the file was read; a describe() that refuses them now
+        // leaves nothing half-built behind.
+        engine_.discard(copies.front());
+        throw;
+    }
+    return copies.front();
 }
 
 void SceneLoader::checkTemplate(const Template& tmpl) {
@@ -159,7 +290,7 @@ GameObject* SceneLoader::buildEntry(Build& build, const json& entry, GameObject*
         } catch (const DataError& e) {
             throw DataError(where() + e.what());
         }
-        o = buildTemplate(*t, depth + 1);
+        o = buildTemplate(*t, depth + 1, build.recordings);
         if (entry.contains("name")) o->setName(name);
     } else {
         static const char* const allowed[] = {"name", "tag", "active", "position", "rotation", "scale", "components",
@@ -250,7 +381,7 @@ void SceneLoader::addOverrides(Build& build, const json& overrides, GameObject& 
 void SceneLoader::applyFields(Build& build) {
     for (const Build::Pending& p : build.pending) {
         auto where = [&] { return build.about(p.path) + ", " + p.type + ": "; };
-        Fields fields(*p.entry, build);
+        Fields fields(*p.entry, build, build.recordings ? &(*build.recordings)[p.component] : nullptr);
         try {
             p.component->describe(fields);
         } catch (const DataError& e) {

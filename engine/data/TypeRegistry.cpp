@@ -9,4 +9,9 @@ std::string TypeRegistry::nameOf(const std::type_info& type) const {
     return it == names_.end() ? componentTypeName(type) : it->second;
 }
 
+const TypeRegistry::Info* TypeRegistry::infoOf(const std::type_info& type) const {
+    auto it = names_.find(std::type_index(type));
+    return it == names_.end() ? nullptr : find(it->second);
+}
+
 } // namespace eng

@@ -15,13 +15,13 @@ class TypeRegistry {
 public:
     struct Info {
         std::string name;
-        std::function<std::unique_ptr<Component>()> make;
+        std::unique_ptr<Component> (*make)() = nullptr;
         uint32_t hooks = 0;
     };
 
     template <class T>
     void add(const char* name) {
-        Info info{name, [] { return std::make_unique<T>(); }, hooksOf<T>()};
+        Info info{name, []() -> std::unique_ptr<Component> { return std::make_unique<T>(); }, hooksOf<T>()};
         byName_[name] = info;
         names_[std::type_index(typeid(T))] = name;
     }
@@ -31,6 +31,8 @@ public:
     }
     // The registered name of a component type, or its C++ name when unregistered.
     std::string nameOf(const std::type_info& type) const;
+    // The entry of a registered type, or nullptr.
+    const Info* infoOf(const std::type_info& type) const;
 
 private:
     std::map<std::string, Info> byName_;

@@ -598,8 +598,8 @@ void Physics::joinRun(BoxCollider2D& box) {
     std::copy(&b.left, &b.left + 4, box.runBox_);
     std::vector<GroundRun*> touching;
     for (auto& run : runs_)
-        if (run->tag == tag && run->friction == box.friction() && lineUp(*run, b) &&
-            b.left <= run->right + kAlign && b.right >= run->left - kAlign)
+        if (lineUp(*run, b) && b.left <= run->right + kAlign && b.right >= run->left - kAlign &&
+            run->friction == box.friction() && run->tag == tag)
             touching.push_back(run.get());
     GroundRun* run;
     if (touching.empty()) {

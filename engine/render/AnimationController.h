@@ -85,5 +85,8 @@ template <>
 struct FieldReader<AnimationController> {
     static void read(const nlohmann::json& j, AnimationController& v, LoadContext& context);
 };
+// Its tracks name their targets by path, looked up when they play.
+template <>
+struct FieldRemap<AnimationController> : NoRemap {};
 
 } // namespace eng

@@ -76,5 +76,9 @@ template <>
 struct FieldReader<Button::Call> {
     static void read(const nlohmann::json& j, Button::Call& v, LoadContext& context);
 };
+template <>
+struct FieldRemap<Button::Call> {
+    static void remap(Button::Call& v, const CopyMap& copies) { FieldRemap<Ref<Component>>::remap(v.component, copies); }
+};
 
 } // namespace eng

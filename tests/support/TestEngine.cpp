@@ -17,14 +17,14 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ignored);
 }
 
+void writeFile(const std::filesystem::path& file, const std::string& text) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+}
+
 std::string fixtureData() { return std::string(TAVRUNE_TEST_FIXTURES) + "/data"; }
 std::string gameData() { return std::string(TAVRUNE_DATA_ROOT); }
 std::string assetRoot() { return std::string(TAVRUNE_ASSET_ROOT); }
-
-void writeFile(const std::filesystem::path& path, const std::string& text) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 TestEngine::TestEngine(std::string dataRoot, double dt, uint64_t seed, const std::string& dataDir)
     : backend(dt),

@@ -20,13 +20,13 @@ private:
     std::filesystem::path path_;
 };
 
+// Writes `text` to `file`, making the folders it needs: a test's own data files.
+void writeFile(const std::filesystem::path& file, const std::string& text);
+
 // The data folder of the test fixtures, and the game's own.
 std::string fixtureData();
 std::string gameData();
 std::string assetRoot();
-
-// Writes `text` as the whole file, making its folders first.
-void writeFile(const std::filesystem::path& path, const std::string& text);
 
 struct TestEngine {
     // `dataDir` empty: the fresh temporary directory `dir`; else that one (a restart).

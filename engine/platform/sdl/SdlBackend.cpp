@@ -15,6 +15,7 @@
 
 #include "engine/platform/Letterbox.h"
 #include "engine/platform/sdl/SdlParts.h"
+#include "engine/render/CoverBands.h"
 
 namespace eng {
 
@@ -65,7 +66,11 @@ struct SdlBackend::Impl {
     std::unique_ptr<sdl::SoundBank> sound;  // opened after the first present
     bool audioWanted = true;
     bool presented = false;
-    std::unordered_map<std::string, SDL_Texture*> textures;  // nullptr: failed, said once
+    std::string captureFile;  // written by the next present, then cleared
+    std::unique_ptr<sdl::ImageCache> images;
+    std::vector<OpaqueQuad> quads;  // this frame's, kept to save allocations
+    std::vector<CoverBand> bands;
+    std::vector<PixelRect> parts;
 
     std::unordered_map<SDL_FingerID, Press> fingers;
     Press space, mouse;
@@ -81,9 +86,7 @@ struct SdlBackend::Impl {
 
     ~Impl() {
         text.reset();
-        for (auto& [file, t] : textures)
-            if (t) SDL_DestroyTexture(t);
-        textures.clear();
+        images.reset();
         if (ttfUp) TTF_Quit();
         sound.reset();
         if (renderer) SDL_DestroyRenderer(renderer);
@@ -92,22 +95,16 @@ struct SdlBackend::Impl {
         if (sdlUp) SDL_Quit();
     }
 
-    SDL_Texture* texture(const std::string& file) {
-        auto it = textures.find(file);
-        if (it != textures.end()) return it->second;
-        SDL_Texture* t = nullptr;
-        if (SDL_Surface* surface = IMG_Load(file.c_str())) {
-            t = SDL_CreateTextureFromSurface(renderer, surface);
-            SDL_FreeSurface(surface);
-        }
-        if (t) {
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
-        } else {
-            std::fprintf(stderr, "tavrune: cannot load image %s: %s\n", file.c_str(), IMG_GetError());
-        }
-        textures.emplace(file, t);
-        return t;
+    // Reads the frame drawn so far; after SDL_RenderPresent the back buffer is undefined.
+    void capture(int w, int h) {
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+        bool ok = shot && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels,
+                                               shot->pitch) == 0;
+        if (!ok || IMG_SavePNG(shot, captureFile.c_str()) != 0)
+            std::fprintf(stderr, "tavrune: cannot capture the frame to %s: %s\n", captureFile.c_str(),
+                         SDL_GetError());
+        if (shot) SDL_FreeSurface(shot);
     }
 
     // Input coordinates are in the window's own units, which on a high-DPI screen are
@@ -119,16 +116,80 @@ struct SdlBackend::Impl {
         return fitLetterbox(w, h);
     }
 
-    void drawSprite(const DrawItem& item, const Letterbox& box) {
-        if (!item.sprite || item.color.a <= 0) return;
-        SDL_Texture* t = texture(item.sprite->file);
-        if (!t) return;
-        SDL_SetTextureColorMod(t, sdl::toByte(item.color.r), sdl::toByte(item.color.g),
-                               sdl::toByte(item.color.b));
-        SDL_SetTextureAlphaMod(t, sdl::toByte(item.color.a));
+    static SDL_FRect windowRect(const DrawItem& item, const Letterbox& box) {
         Vec2 c = box.toWindow(item.center);
         float w = item.size.x * box.scale, h = item.size.y * box.scale;
-        SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
+        return SDL_FRect{c.x - w / 2, c.y - h / 2, w, h};
+    }
+
+    // What the item paints over whole, in window pixels: an opaque sprite's rect, the opaque
+    // middle of a sprite with see-through edges (there the result is the image's pixel whatever
+    // the blending), a rect of full alpha. False when it leaves everything under it showing.
+    bool coverOf(const DrawItem& item, const Letterbox& box, SDL_FRect& out) {
+        if (item.kind == DrawItem::Kind::Text || item.rotation != 0 || sdl::toByte(item.color.a) != 255)
+            return false;
+        out = windowRect(item, box);
+        if (item.kind == DrawItem::Kind::Rect) return true;
+        if (!item.sprite) return false;
+        const sdl::ImageCache::Image& image = images->get(item.sprite->file);
+        if (!image.texture || image.interior.w <= 0) return false;
+        if (image.opaque) return true;
+        const float sx = out.w / static_cast<float>(image.width), sy = out.h / static_cast<float>(image.height);
+        const SDL_Rect& in = image.interior;
+        const int x = item.flipX ? image.width - in.x - in.w : in.x;
+        const int y = item.flipY ? image.height - in.y - in.h : in.y;
+        out = SDL_FRect{out.x + static_cast<float>(x) * sx, out.y + static_cast<float>(y) * sy,
+                        static_cast<float>(in.w) * sx, static_cast<float>(in.h) * sy};
+        return true;
+    }
+
+    // Bands of the frame that later draws paint over (see CoverBands.h); `order` of item i is
+    // i + 1, 0 being the area's clear colour.
+    void findBands(const DrawList& list, const Letterbox& box, const PixelRect& clip) {
+        quads.clear();
+        SDL_FRect r;
+        for (size_t i = 0; i < list.items.size(); ++i)
+            if (coverOf(list.items[i], box, r)) quads.push_back({r.x, r.y, r.x + r.w, r.y + r.h, i + 1});
+        bands = findCoverBands(quads, clip);
+    }
+
+    // Draws a sprite or rect through the parts of it that no later band paints over. Worth
+    // its extra draw calls only for big ones: the backdrop behind the floor is a quarter of a
+    // screen, a menu's shade behind its panel a third.
+    void drawVisible(const DrawItem& item, size_t order, const Letterbox& box, const PixelRect& clip) {
+        auto draw = [&] { item.kind == DrawItem::Kind::Rect ? drawRect(item, box) : drawSprite(item, box); };
+        SDL_FRect r = windowRect(item, box);
+        if (bands.empty() || item.rotation != 0 ||
+            r.w * r.h * 8 < static_cast<float>(clip.w) * static_cast<float>(clip.h)) {
+            draw();
+            return;
+        }
+        visibleParts(r.x, r.y, r.x + r.w, r.y + r.h, order, bands, clip, parts);
+        if (parts.size() == 1 && parts[0] == clip) {
+            draw();
+            return;
+        }
+        for (const PixelRect& p : parts) {
+            SDL_Rect scissor{p.x, p.y, p.w, p.h};
+            SDL_RenderSetClipRect(renderer, &scissor);
+            draw();
+        }
+        SDL_Rect whole{clip.x, clip.y, clip.w, clip.h};
+        SDL_RenderSetClipRect(renderer, &whole);
+    }
+
+    void drawSprite(const DrawItem& item, const Letterbox& box) {
+        if (!item.sprite || item.color.a <= 0) return;
+        const sdl::ImageCache::Image& image = images->get(item.sprite->file);
+        SDL_Texture* t = image.texture;
+        if (!t) return;
+        const Uint8 alpha = sdl::toByte(item.color.a);
+        SDL_SetTextureColorMod(t, sdl::toByte(item.color.r), sdl::toByte(item.color.g),
+                               sdl::toByte(item.color.b));
+        SDL_SetTextureAlphaMod(t, alpha);
+        // Where nothing shows through, blending would give the same pixels, only slower.
+        SDL_SetTextureBlendMode(t, image.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_FRect dst = windowRect(item, box);
         int flip = (item.flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0);
         SDL_RenderCopyExF(renderer, t, nullptr, &dst, item.rotation, nullptr,
                           static_cast<SDL_RendererFlip>(flip));
@@ -143,6 +204,7 @@ struct SdlBackend::Impl {
         float cs = std::cos(r), sn = std::sin(r);
         SDL_Color color{sdl::toByte(item.color.r), sdl::toByte(item.color.g),
                         sdl::toByte(item.color.b), sdl::toByte(item.color.a)};
+        SDL_SetRenderDrawBlendMode(renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         const float corners[4][2] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
         SDL_Vertex v[4];
         for (int i = 0; i < 4; ++i) {
@@ -183,6 +245,9 @@ SdlBackend::SdlBackend(const SdlBackendOptions& options) : impl_(std::make_uniqu
     if (TTF_Init() != 0) fail("TTF_Init");
     m.ttfUp = true;
 
+    // SDL's 2D renderer never tests depth, and a depth buffer keeps Mesa's software renderer
+    // from dropping the work under a tile that an opaque draw covers whole.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     m.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 static_cast<int>(kReferenceWidth), static_cast<int>(kReferenceHeight),
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -196,6 +261,7 @@ SdlBackend::SdlBackend(const SdlBackendOptions& options) : impl_(std::make_uniqu
         m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
         if (!m.renderer) fail("SDL_CreateRenderer");
     }
+    m.images = std::make_unique<sdl::ImageCache>(m.renderer);
     m.text = std::make_unique<sdl::TextCache>(m.renderer, options.fontFile);
     // The sound device opens after the first picture is shown: a slow or missing device
     // (a failed open costs about 100 ms) never delays it.
@@ -332,20 +398,31 @@ void SdlBackend::present(const DrawList& list) {
                   static_cast<int>(std::lround(box.width())), static_cast<int>(std::lround(box.height()))};
     area.w = std::min(area.w, outW - area.x);
     area.h = std::min(area.h, outH - area.y);
+    const PixelRect clip{area.x, area.y, area.w, area.h};
+    m.findBands(list, box, clip);
     SDL_SetRenderDrawColor(m.renderer, sdl::toByte(list.clear.r), sdl::toByte(list.clear.g),
                            sdl::toByte(list.clear.b), 255);
-    SDL_RenderFillRect(m.renderer, &area);
+    visibleParts(static_cast<float>(clip.x), static_cast<float>(clip.y), static_cast<float>(clip.x + clip.w),
+                 static_cast<float>(clip.y + clip.h), 0, m.bands, clip, m.parts);
+    for (const PixelRect& p : m.parts) {
+        SDL_Rect fill{p.x, p.y, p.w, p.h};
+        SDL_RenderFillRect(m.renderer, &fill);
+    }
     // Nothing drawn past the reference area's edge shows in the bars.
     SDL_RenderSetClipRect(m.renderer, &area);
-    SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
 
     double now = static_cast<double>(SDL_GetTicks64()) / 1000.0;
-    for (const DrawItem& item : list.items) {
+    for (size_t i = 0; i < list.items.size(); ++i) {
+        const DrawItem& item = list.items[i];
         switch (item.kind) {
-        case DrawItem::Kind::Sprite: m.drawSprite(item, box); break;
-        case DrawItem::Kind::Rect: m.drawRect(item, box); break;
+        case DrawItem::Kind::Sprite:
+        case DrawItem::Kind::Rect: m.drawVisible(item, i + 1, box, clip); break;
         case DrawItem::Kind::Text: m.text->draw(item, box, now); break;
         }
+    }
+    if (!m.captureFile.empty()) {
+        m.capture(outW, outH);
+        m.captureFile.clear();
     }
     SDL_RenderPresent(m.renderer);
     m.text->evictUnused(now);
@@ -378,6 +455,8 @@ void SdlBackend::pace(int vSyncCount, int targetFrameRate) {
     if (m.deadline < now - period) m.deadline = now;
     if (m.deadline > now) std::this_thread::sleep_until(m.deadline);
 }
+
+void SdlBackend::captureNextFrame(const std::string& pngFile) { impl_->captureFile = pngFile; }
 
 uint64_t SdlBackend::playSound(const AudioClip& clip, float volume, bool loop) {
     // Sounds asked for before the first picture (the device is not open yet) are not heard.

@@ -4,6 +4,13 @@
 // left mouse button and the space bar read as touches. It owns SDL for the whole process:
 // make one at a time. This header keeps SDL's own headers out of whoever includes it.
 //
+// It asks the renderer for as little as gives the same picture, since on a machine without
+// a GPU (Mesa's llvmpipe, SDL's software renderer) shading pixels is nearly all a frame
+// costs: images with no see-through pixel, and rects of full alpha, are drawn without
+// blending; what an opaque draw later in the frame paints over is not shaded first (the
+// backdrop under the floor, the clear colour under the backdrop; see CoverBands.h). The
+// accelerated renderer stays the first choice: on a real GPU all of this is simply cheaper.
+//
 // Construction throws std::runtime_error (with SDL's reason) when the window, the renderer
 // or the font cannot be had. A missing sound device is not an error: sound goes silent and
 // it says so once on stderr. Missing image or sound files draw or play nothing, said once.
@@ -34,6 +41,10 @@ public:
     void pollInput(uint64_t frame, InputSample& out) override;
     void present(const DrawList& list) override;
     void pace(int vSyncCount, int targetFrameRate) override;
+    // The next present() also writes what it drew, before showing it, to `pngFile`: a check
+    // that a drawing change leaves the picture as it was. A file that cannot be written is
+    // said on stderr and the frame is shown all the same.
+    void captureNextFrame(const std::string& pngFile);
 
     uint64_t playSound(const AudioClip& clip, float volume, bool loop) override;
     void stopSound(uint64_t voice) override;

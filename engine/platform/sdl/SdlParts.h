@@ -19,6 +19,38 @@ namespace eng::sdl {
 // 0..1 colour channel to a byte, out-of-range values clamped.
 Uint8 toByte(float channel);
 
+// True when every pixel of the image has full alpha (a palette image counts by its colours'
+// alpha, and a colour key makes its pixels transparent, as SDL converts them). Such an image
+// hides what is under it wherever it is drawn at full alpha, so it may be drawn without
+// blending: the same pixels, and far less work for a software renderer.
+bool everyPixelOpaque(SDL_Surface* surface);
+
+// The largest rectangle of the image whose pixels all have full alpha (empty when there is
+// none): what a panel with rounded corners hides of what is under it.
+SDL_Rect opaqueInterior(SDL_Surface* surface);
+
+// Images loaded once per file on first use and kept for the renderer's life, drawn with
+// nearest filtering (pixel art stays crisp at any scale).
+class ImageCache {
+public:
+    struct Image {
+        SDL_Texture* texture = nullptr;  // nullptr: the file failed to load, said once on stderr
+        bool opaque = false;             // everyPixelOpaque
+        SDL_Rect interior{};             // opaqueInterior, in the image's pixels
+        int width = 0, height = 0;
+    };
+    explicit ImageCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~ImageCache();
+    ImageCache(const ImageCache&) = delete;
+    ImageCache& operator=(const ImageCache&) = delete;
+
+    const Image& get(const std::string& file);
+
+private:
+    SDL_Renderer* renderer_;
+    std::unordered_map<std::string, Image> images_;
+};
+
 // Text rendered once per (text, pixel size, alignment) and reused while it is drawn; an
 // entry not drawn for a few seconds is freed. Glyphs are rendered white and tinted at draw
 // time, so a colour or alpha fade reuses the same texture.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/data/Resources.h"
 #include "tests/support/TestEngine.h"
 
@@ -31,6 +32,18 @@ TEST_F(ForgetTemplate, TheRewrittenFileIsReadOnlyAfterForgetting) {
     EXPECT_EQ(engine.resources().templateNamed("Crate").root["tag"], "New");
     engine.forgetTemplate("NeverRead");  // nothing to forget: no effect
     EXPECT_EQ(engine.resources().templateNamed("Crate").root["tag"], "New");
+}
+
+TEST_F(ForgetTemplate, InstancesAfterForgettingAreBuiltFromTheNewFile) {
+    eng::Engine& engine = t->engine;
+    ASSERT_EQ(engine.loadSceneNow("Placed"), "");
+    test::writeFile(data.path() / "templates/Crate.json", R"({"name": "Crate", "tag": "New"})");
+    EXPECT_EQ(engine.instantiate(engine.resources().templateNamed("Crate"), {0, 0, 0})->tag(), "Old");
+
+    engine.forgetTemplate("Crate");
+    EXPECT_EQ(engine.instantiate(engine.resources().templateNamed("Crate"), {0, 0, 0})->tag(), "New");
+    ASSERT_EQ(engine.loadSceneNow("Placed"), "");
+    EXPECT_EQ(engine.find("Crate")->tag(), "New");
 }
 
 TEST_F(ForgetTemplate, AForgottenTemplateIsCheckedAgainWhenPlaced) {

@@ -40,17 +40,12 @@ struct Probe : Component {
     void awake() override { woke = true; }
 };
 
-void write(const std::filesystem::path& file, const std::string& text) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-}
-
 struct Loader : ::testing::Test {
     test::TempDir data;
     std::unique_ptr<test::TestEngine> t;
     void SetUp() override {
-        write(data.path() / "scenes/Good.json", R"({"objects": [{"name": "Keeper"}]})");
-        write(data.path() / "templates/Thing.json",
+        test::writeFile(data.path() / "scenes/Good.json", R"({"objects": [{"name": "Keeper"}]})");
+        test::writeFile(data.path() / "templates/Thing.json",
               R"({"name": "Thing", "components": [{"type": "Rigidbody2D"}], "children": [{"name": "Part"}]})");
         t = std::make_unique<test::TestEngine>(data.path().string());
         t->engine.types().add<Probe>("Probe");
@@ -61,7 +56,7 @@ struct Loader : ::testing::Test {
 } // namespace
 
 TEST_F(Loader, FieldsAreSetByNameBeforeAwake) {
-    write(data.path() / "scenes/Fields.json", R"({"objects": [
+    test::writeFile(data.path() / "scenes/Fields.json", R"({"objects": [
         {"name": "A", "tag": "Player_Pawn", "position": [1, 2], "rotation": 30, "scale": [2, 3],
          "components": [{"type": "Rigidbody2D"},
                         {"type": "Probe", "speed": 2.5, "count": 7, "flag": true, "label": "hi",
@@ -135,10 +130,10 @@ TEST_F(Loader, ABrokenFileStopsTheLoadAndSaysWhere) {
         {"a zero radius", R"({"objects": [{"name": "A", "components": [{"type": "CircleCollider2D", "radius": 0}]}]})",
          {"field \"radius\""}},
     };
-    write(data.path() / "templates/Bad.json", R"({"name": "Bad", "components": [{"type": "Nope"}]})");
+    test::writeFile(data.path() / "templates/Bad.json", R"({"name": "Bad", "components": [{"type": "Nope"}]})");
     size_t before = t->engine.allObjects().size();
     for (const Case& c : cases) {
-        write(data.path() / "scenes/Broken.json", c.scene);
+        test::writeFile(data.path() / "scenes/Broken.json", c.scene);
         std::string error = t->engine.loadSceneNow("Broken");
         ASSERT_FALSE(error.empty()) << c.name;
         for (const std::string& m : c.mentions) EXPECT_NE(error.find(m), std::string::npos) << c.name << ": " << error;
@@ -158,7 +153,7 @@ TEST_F(Loader, MessagesAboutBrokenFilesQuoteOnlyAShortExcerpt) {
         std::string("{\"objects\": [\x01\x02\0\xff\xfe]}", 19),
     };
     for (const std::string& text : cases) {
-        write(data.path() / "scenes/Broken.json", text);
+        test::writeFile(data.path() / "scenes/Broken.json", text);
         std::string error = t->engine.loadSceneNow("Broken");
         EXPECT_NE(error.find("not valid JSON"), std::string::npos) << error.substr(0, 400);
         EXPECT_LT(error.size(), 400u) << error.substr(0, 400);
@@ -167,7 +162,7 @@ TEST_F(Loader, MessagesAboutBrokenFilesQuoteOnlyAShortExcerpt) {
 }
 
 TEST_F(Loader, ABrokenSceneAskedForDuringAFrameIsLoggedAndSkipped) {
-    write(data.path() / "scenes/Broken.json", "{");
+    test::writeFile(data.path() / "scenes/Broken.json", "{");
     t->engine.scenes().load("Broken");
     t->run(1);
     EXPECT_NE(t->engine.find("Keeper"), nullptr);
@@ -176,9 +171,9 @@ TEST_F(Loader, ABrokenSceneAskedForDuringAFrameIsLoggedAndSkipped) {
 }
 
 TEST_F(Loader, TemplatesThatReferToEachOtherLoad) {
-    write(data.path() / "templates/Ping.json", R"({"name": "Ping", "components": [{"type": "Probe", "spawn": "Pong"}]})");
-    write(data.path() / "templates/Pong.json", R"({"name": "Pong", "components": [{"type": "Probe", "spawn": "Ping"}]})");
-    write(data.path() / "scenes/Loop.json", R"({"objects": [{"template": "Ping"}]})");
+    test::writeFile(data.path() / "templates/Ping.json", R"({"name": "Ping", "components": [{"type": "Probe", "spawn": "Pong"}]})");
+    test::writeFile(data.path() / "templates/Pong.json", R"({"name": "Pong", "components": [{"type": "Probe", "spawn": "Ping"}]})");
+    test::writeFile(data.path() / "scenes/Loop.json", R"({"objects": [{"template": "Ping"}]})");
     ASSERT_EQ(t->engine.loadSceneNow("Loop"), "");
     GameObject* ping = t->engine.find("Ping");
     ASSERT_NE(ping, nullptr);

@@ -15,13 +15,8 @@
 
 namespace {
 
-void write(const std::filesystem::path& file, const std::string& text) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-}
-
 std::string loadScene(const test::TempDir& data, const std::string& text) {
-    write(data.path() / "scenes/Numbers.json", text);
+    test::writeFile(data.path() / "scenes/Numbers.json", text);
     test::TestEngine t(data.path().string());
     return t.engine.loadSceneNow("Numbers");
 }
@@ -35,8 +30,8 @@ TEST(NumberRange, BeyondADoubleIsABrokenFile) {
 
 TEST(NumberRange, BeyondADoubleInATemplateIsABrokenFile) {
     test::TempDir data;
-    write(data.path() / "templates/Huge.json", R"({"name": "Huge", "rotation": -1e999})");
-    write(data.path() / "scenes/Uses.json", R"({"objects": [{"template": "Huge"}]})");
+    test::writeFile(data.path() / "templates/Huge.json", R"({"name": "Huge", "rotation": -1e999})");
+    test::writeFile(data.path() / "scenes/Uses.json", R"({"objects": [{"template": "Huge"}]})");
     test::TestEngine t(data.path().string());
     EXPECT_NE(t.engine.loadSceneNow("Uses").find("Huge.json"), std::string::npos);
     EXPECT_THROW(t.engine.resources().templateNamed("Huge"), eng::DataError);

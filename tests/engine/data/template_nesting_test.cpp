@@ -23,28 +23,23 @@ struct Spawner : Component {
     void describe(Fields& f) override { f("spawn", spawn); }
 };
 
-void write(const std::filesystem::path& file, const std::string& text) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-}
-
 struct TemplateNesting : ::testing::Test {
     test::TempDir data;
     std::unique_ptr<test::TestEngine> t;
     void SetUp() override {
-        write(data.path() / "scenes/Good.json", R"({"objects": [{"name": "Keeper"}]})");
+        test::writeFile(data.path() / "scenes/Good.json", R"({"objects": [{"name": "Keeper"}]})");
         t = std::make_unique<test::TestEngine>(data.path().string());
         t->engine.types().add<Spawner>("Spawner");
         ASSERT_EQ(t->engine.loadSceneNow("Good"), "");
     }
     std::string load(const std::string& scene) {
-        write(data.path() / "scenes/Nest.json", scene);
+        test::writeFile(data.path() / "scenes/Nest.json", scene);
         return t->engine.loadSceneNow("Nest");
     }
 };
 
 TEST_F(TemplateNesting, ATemplatePlacedInsideItselfIsRefused) {
-    write(data.path() / "templates/Loop.json", R"({"name": "Loop", "children": [{"template": "Loop"}]})");
+    test::writeFile(data.path() / "templates/Loop.json", R"({"name": "Loop", "children": [{"template": "Loop"}]})");
     size_t before = t->engine.allObjects().size();
     std::string error = load(R"({"objects": [{"template": "Loop"}]})");
     ASSERT_FALSE(error.empty());
@@ -55,14 +50,14 @@ TEST_F(TemplateNesting, ATemplatePlacedInsideItselfIsRefused) {
 }
 
 TEST_F(TemplateNesting, TemplatesPlacedInsideEachOtherAreRefused) {
-    write(data.path() / "templates/Outer.json", R"({"name": "Outer", "children": [{"template": "Inner"}]})");
-    write(data.path() / "templates/Inner.json", R"({"name": "Inner", "children": [{"template": "Outer"}]})");
+    test::writeFile(data.path() / "templates/Outer.json", R"({"name": "Outer", "children": [{"template": "Inner"}]})");
+    test::writeFile(data.path() / "templates/Inner.json", R"({"name": "Inner", "children": [{"template": "Outer"}]})");
     std::string error = load(R"({"objects": [{"template": "Outer"}]})");
     EXPECT_NE(error.find("nested too deeply"), std::string::npos) << error;
 }
 
 TEST_F(TemplateNesting, InstantiatingASelfPlacingTemplateLogsAndReturnsNothing) {
-    write(data.path() / "templates/Loop.json", R"({"name": "Loop", "children": [{"template": "Loop"}]})");
+    test::writeFile(data.path() / "templates/Loop.json", R"({"name": "Loop", "children": [{"template": "Loop"}]})");
     const Template& loop = t->engine.resources().templateNamed("Loop");
     EXPECT_EQ(t->engine.instantiate(loop, {0, 0, 0}), nullptr);
     ASSERT_FALSE(t->engine.log().lines().empty());
@@ -70,8 +65,8 @@ TEST_F(TemplateNesting, InstantiatingASelfPlacingTemplateLogsAndReturnsNothing) 
 }
 
 TEST_F(TemplateNesting, FiniteNestingStillLoads) {
-    write(data.path() / "templates/Leaf.json", R"({"name": "Leaf"})");
-    write(data.path() / "templates/Branch.json",
+    test::writeFile(data.path() / "templates/Leaf.json", R"({"name": "Leaf"})");
+    test::writeFile(data.path() / "templates/Branch.json",
           R"({"name": "Branch", "children": [{"template": "Leaf"}, {"template": "Leaf", "name": "Other"}]})");
     ASSERT_EQ(load(R"({"objects": [{"template": "Branch"}, {"template": "Leaf"}]})"), "");
     GameObject* branch = t->engine.find("Branch");
@@ -82,8 +77,8 @@ TEST_F(TemplateNesting, FiniteNestingStillLoads) {
 // A template that refers to another one which places the first is finite: the reference is
 // only a name until someone instantiates it.
 TEST_F(TemplateNesting, AReferenceBackToAPlacedTemplateLoads) {
-    write(data.path() / "templates/Shop.json", R"({"name": "Shop", "components": [{"type": "Spawner", "spawn": "Mall"}]})");
-    write(data.path() / "templates/Mall.json", R"({"name": "Mall", "children": [{"template": "Shop"}]})");
+    test::writeFile(data.path() / "templates/Shop.json", R"({"name": "Shop", "components": [{"type": "Spawner", "spawn": "Mall"}]})");
+    test::writeFile(data.path() / "templates/Mall.json", R"({"name": "Mall", "children": [{"template": "Shop"}]})");
     ASSERT_EQ(load(R"({"objects": [{"template": "Shop"}]})"), "");
     GameObject* shop = t->engine.find("Shop");
     ASSERT_NE(shop, nullptr);
