@@ -124,6 +124,11 @@ std::string Engine::tryBuild(const Template& tmpl) {
     return {};
 }
 
+void Engine::forgetTemplate(const std::string& name) {
+    loader_->forget(name);
+    resources_->forgetTemplate(name);
+}
+
 void Engine::destroy(ObjectRef object) {
     GameObject* o = object.get();
     if (!o || o->destroyPending_) return;

@@ -88,6 +88,10 @@ public:
     // Builds a template and frees it at once, calling nothing: empty, or why it cannot be
     // built (checkers report this instead of a log line).
     std::string tryBuild(const Template& tmpl);
+    // Forgets the template read under this name, and that it was checked, so its next use
+    // reads the file again (a file rewritten while the engine runs). No object may still
+    // refer to it.
+    void forgetTemplate(const std::string& name);
     // The object and its children go at the end of the frame. Missing or already destroyed
     // objects are ignored.
     void destroy(ObjectRef object);

@@ -42,6 +42,8 @@ public:
     // A name with no templates/<name>.json is looked for as a room, rooms/<folder>/<name>.room
     // (see RoomFile.h), and built from the grid.
     const Template& templateNamed(const std::string& name);
+    // Drops the cached template, if any (see Engine::forgetTemplate).
+    void forgetTemplate(const std::string& name) { templates_.erase(name); }
     // Whether `tmpl` is one of the templates above, which live as long as these Resources.
     bool keeps(const Template& tmpl) const {
         auto it = templates_.find(tmpl.name);

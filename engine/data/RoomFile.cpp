@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 #include <sstream>
 
 #include "engine/data/Fields.h"
@@ -183,8 +184,7 @@ private:
         o.templateName = w[1].text;
         o.position = {number(w[2], ln, "x"), number(w[3], ln, "y")};
         o.at = {ln, w[0].column};
-        for (const RoomFile::Named& other : room_.objects)
-            if (other.name == o.name) fail(ln, w[0].column, "a second object called \"" + o.name + "\"");
+        if (!objectNames_.insert(o.name).second) fail(ln, w[0].column, "a second object called \"" + o.name + "\"");
         for (size_t i = 4; i < w.size(); ++i) {
             const std::string& t = w[i].text;
             size_t eq = t.find('='), dot = t.find('.');
@@ -218,6 +218,7 @@ private:
 
     RoomFile& room_;
     bool needsGrid_;
+    std::set<std::string> objectNames_;  // a room of many objects is checked in n log n, not n^2
 };
 
 json at(double x, double y) { return json::array({float(x), float(y), 0.0f}); }

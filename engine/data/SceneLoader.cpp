@@ -182,6 +182,15 @@ SceneLoader::~SceneLoader() {
     for (auto& [tmpl, prototype] : prototypes_) engine_.discard(const_cast<GameObject*>(prototype->nodes.front().original));
 }
 
+void SceneLoader::forget(const std::string& name) {
+    checked_.erase(name);
+    std::erase_if(prototypes_, [&](const auto& entry) {
+        if (entry.first->name != name) return false;
+        engine_.discard(const_cast<GameObject*>(entry.second->nodes.front().original));
+        return true;
+    });
+}
+
 std::unique_ptr<SceneLoader::Prototype> SceneLoader::makePrototype(GameObject* root, Recordings& recordings) const {
     auto p = std::make_unique<Prototype>();
     std::vector<std::pair<GameObject*, int>> stack{{root, -1}};

@@ -55,6 +55,9 @@ public:
     // file that makes it. Templates that are being checked count as good (they may refer to
     // each other).
     void checkTemplate(const Template& tmpl);
+    // The template of this name may have changed: it is checked again when next referenced,
+    // and its prototype goes. Called before Resources lets go of the template.
+    void forget(const std::string& name);
 
 private:
     struct Build;

@@ -32,10 +32,6 @@ inline std::string readFile(const std::filesystem::path& path) {
     return text.str();
 }
 
-inline void writeFile(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 // Runs the program with these arguments and the data directory `dir`/data; its output goes
 // to files in `dir`, so stdout and stderr are kept apart.
 inline Outcome runTavrune(const TempDir& dir, const std::vector<std::string>& args) {
