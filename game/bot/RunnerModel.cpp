@@ -4,17 +4,10 @@
 #include <cmath>
 
 #include "engine/physics/Physics.h"
+#include "game/player/Tuning.h"
 
 namespace {
 constexpr float kGravity = 9.81f;
-// The controllers' gravity scales: normal running and gliding, the gravity flip, thrust and
-// the snake's turn.
-constexpr float kRunGravity = 9;
-constexpr float kGlideGravity = 0.5f;
-constexpr float kVentGravity = -3;  // in a vent's updraft, gliding or not
-constexpr float kFlipGravity = 15;
-constexpr float kThrustGravity = 9;
-constexpr float kSnakeGravity = 9;
 // Shapes this close touch: Box2D keeps a skin of a hundredth of a unit around each polygon,
 // and a contact (a death, if it meets the character head-on) begins at the skin.
 constexpr float kContact = 0.015f;
@@ -22,8 +15,6 @@ constexpr float kContact = 0.015f;
 constexpr float kSqueeze = 0.05f;
 // A round end this close to a surface stands on it.
 constexpr float kStand = 0.03f;
-// The controllers' death test: a contact normal pointing back more than this (x below -0.6).
-constexpr float kFatalNormal = 0.6f;
 // A contact holds the character up when its normal is within about 45 degrees of the pull.
 constexpr float kSupportNormal = 0.7f;
 
@@ -111,21 +102,21 @@ void touchStep(const RunnerWorld& w, RunnerState& s, bool touch) {
         break;
     case RunMode::Gravity:
         if (touch && !acted && s.support >= 0) {
-            s.gravity = s.gravity < 0 ? kFlipGravity : -kFlipGravity;
+            s.gravity = s.gravity < 0 ? tuning::kFlipGravity : -tuning::kFlipGravity;
             s.support = -1;
         }
         break;
     case RunMode::Thrust:
         if (!touch)
-            s.gravity = kThrustGravity;
+            s.gravity = tuning::kThrustFallGravity;
         else if (!w.platformZone)
-            s.gravity = -kThrustGravity;
+            s.gravity = tuning::kThrustGravity;
         break;
     case RunMode::Snake:
         if (touch)
             s.vy = 0;
         else if (s.held)
-            s.gravity = s.gravity < 0 ? kSnakeGravity : -kSnakeGravity;
+            s.gravity = s.gravity < 0 ? tuning::kSnakeGravity : -tuning::kSnakeGravity;
         break;
     case RunMode::Flip: break;
     }
@@ -135,11 +126,11 @@ void touchStep(const RunnerWorld& w, RunnerState& s, bool touch) {
                 if (!acted && !s.jumping) jump(w, s);
             } else if (!s.gliding) {
                 s.vy = 0;
-                s.gravity = s.inVent ? kVentGravity : kGlideGravity;
+                s.gravity = s.inVent ? tuning::kVentGravity : tuning::kGlideGravity;
                 s.gliding = true;
             }
         } else {
-            s.gravity = s.inVent ? kVentGravity : kRunGravity;
+            s.gravity = s.inVent ? tuning::kVentGravity : tuning::kRunGravity;
             s.gliding = false;
         }
     }
@@ -165,7 +156,7 @@ void physicsStep(const RunnerWorld& w, RunnerState& s, float h, float dx) {
         // Met on the way forward: a lip under the round foot is ridden over, an edge above
         // pushes the head down; a character standing on something cannot give way, and one
         // squeezed between the two is taken as dead, which errs towards caution.
-        if (m.deep || b.kind == SeenBox::Kind::Deadly || m.nx < -kFatalNormal) {
+        if (m.deep || b.kind == SeenBox::Kind::Deadly || m.nx < tuning::kHeadOnNormalX) {
             s.dead = true;
         } else if (m.ny > 0) {
             s.y = std::max(s.y, restingOn(b, r, core, m.dx, true));
@@ -187,7 +178,7 @@ void physicsStep(const RunnerWorld& w, RunnerState& s, float h, float dx) {
             // One-way: a fall lands on it while the middle of the character is above its top
             // (a character sunk into the plank still stands on it).
             if (s.vy > 0 || s.y < b.top || s.gravity <= 0) continue;
-        } else if (m.deep || b.kind == SeenBox::Kind::Deadly || m.nx < -kFatalNormal) {
+        } else if (m.deep || b.kind == SeenBox::Kind::Deadly || m.nx < tuning::kHeadOnNormalX) {
             s.dead = true;
             continue;
         }

@@ -11,6 +11,7 @@
 #include "game/objects/S_BarilExplosion.h"
 #include "game/objects/S_VerticalPlatform.h"
 #include "game/state/S_Instance.h"
+#include "game/player/Tuning.h"
 
 void PlayerController::describe(eng::Fields& f) {
     f("rb", rb);
@@ -198,7 +199,7 @@ void PlayerController::airTimeScoring() {
 
 bool PlayerController::isFatal(const eng::Contact& contact) const {
     float nx = contact.pointCount > 0 ? contact.points[0].normal.x : 0.0f;
-    return (nx < -0.6f && contact.otherTag != "Platform") || contact.otherTag == "Deadly";
+    return (nx < tuning::kHeadOnNormalX && contact.otherTag != "Platform") || contact.otherTag == "Deadly";
 }
 
 void PlayerController::setSprite(const eng::Sprite* sprite) {

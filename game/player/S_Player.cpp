@@ -5,6 +5,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/state/S_Instance.h"
+#include "game/player/Tuning.h"
 
 namespace {
 constexpr eng::Color kHidden{1, 1, 1, 0};
@@ -48,12 +49,12 @@ void S_Player::afterRun() {
         } else if (!Falling) {
             setVerticalVelocity(0);
             if (Glider_ref) Glider_ref->setColor(kShown);
-            rb->setGravityScale(vent ? -3.0f : 0.5f);
+            rb->setGravityScale(vent ? tuning::kVentGravity : tuning::kGlideGravity);
             Falling = true;
         }
     } else {
         if (Glider_ref) Glider_ref->setColor(kHidden);
-        rb->setGravityScale(vent ? -3.0f : 9.0f);
+        rb->setGravityScale(vent ? tuning::kVentGravity : tuning::kRunGravity);
         Falling = false;
     }
 }

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/state/S_Instance.h"
+#include "game/player/Tuning.h"
 
 namespace {
 // Stronger than the normal mode's 9, so a flip crosses the room quickly; a mega jump pulls
@@ -17,7 +18,6 @@ const ModeRules kGravity{
     .megaJumpBase = 0.75f,
     .megaJumpPerSpeed = 0.025f,
 };
-constexpr float kFlipGravity = 15;
 constexpr float kUpright = 20;
 } // namespace
 
@@ -36,5 +36,5 @@ void S_Player_Gravity::GravityFlip() {
     const eng::Vec3 s = gameObject().localScale();
     gameObject().setLocalScale({s.x, up ? kUpright : -kUpright, 0});
     // The velocity is left alone: the new gravity alone carries the character across.
-    rb->setGravityScale(up ? kFlipGravity : -kFlipGravity);
+    rb->setGravityScale(up ? tuning::kFlipGravity : -tuning::kFlipGravity);
 }

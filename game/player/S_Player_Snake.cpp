@@ -2,11 +2,11 @@
 
 #include "engine/physics/Rigidbody2D.h"
 #include "game/state/S_Instance.h"
+#include "game/player/Tuning.h"
 
 namespace {
 // A mega jump leaves gravity pulling up; no level object calls it in this mode.
 const ModeRules kSnake{.startupPose = false, .firstFrameGravity = 9, .megaJumpGravity = -9};
-constexpr float kTurnGravity = 9;
 } // namespace
 
 S_Player_Snake::S_Player_Snake() : PlayerController(kSnake, S_Instance::S_AirSprite, S_Instance::S_FloorSprite) {}
@@ -30,6 +30,6 @@ void S_Player_Snake::Hover() {
 void S_Player_Snake::SnakeTurn() {
     isTouchingScreen = false;
     // Any scale that is not negative turns upward.
-    rb->setGravityScale(rb->gravityScale() < 0 ? kTurnGravity : -kTurnGravity);
+    rb->setGravityScale(rb->gravityScale() < 0 ? tuning::kSnakeGravity : -tuning::kSnakeGravity);
     setSprite(Floor_Sprite);
 }

@@ -2,23 +2,22 @@
 
 #include "engine/physics/Rigidbody2D.h"
 #include "game/state/S_Instance.h"
+#include "game/player/Tuning.h"
 
 namespace {
 const ModeRules kThrust{.startupPose = false, .firstFrameGravity = 9, .megaJumpGravity = 9};
-constexpr float kThrustGravity = -9;
-constexpr float kFallGravity = 9;
 } // namespace
 
 S_Player_Thrust::S_Player_Thrust() : PlayerController(kThrust, S_Instance::T_AirSprite, S_Instance::T_FloorSprite) {}
 
 void S_Player_Thrust::touchStep() {
     if (!touchCounts()) {
-        rb->setGravityScale(kFallGravity);
+        rb->setGravityScale(tuning::kThrustFallGravity);
         return;
     }
     // Inside a downer zone the gravity keeps the previous frame's value.
     if (!Platform_fall) {
-        rb->setGravityScale(kThrustGravity);
+        rb->setGravityScale(tuning::kThrustGravity);
         setSprite(Air_Sprite);
     }
     objectTouch();
