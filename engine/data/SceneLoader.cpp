@@ -200,7 +200,8 @@ std::unique_ptr<SceneLoader::Prototype> SceneLoader::makePrototype(GameObject* r
         Prototype::Node node{o, parent, {}, {}};
         for (const auto& c : o->components_) {
             // Every component a file builds is of a registered type.
-            node.types.push_back(engine_.types().infoOf(typeid(*c)));
+            const Component& component = *c;
+            node.types.push_back(engine_.types().infoOf(typeid(component)));
             node.fields.push_back(std::move(recordings[c.get()]));
         }
         int index = static_cast<int>(p->nodes.size());
@@ -368,11 +369,13 @@ void SceneLoader::addOverrides(Build& build, const json& overrides, GameObject& 
     for (auto it = overrides.begin(); it != overrides.end(); ++it) {
         if (!it.value().is_object()) throw DataError("\"overrides\": \"" + it.key() + "\": expected {\"field\": value}");
         Component* target = nullptr;
-        for (auto& c : root.components_)
-            if (engine_.types().nameOf(typeid(*c)) == it.key()) {
+        for (auto& c : root.components_) {
+            const Component& component = *c;
+            if (engine_.types().nameOf(typeid(component)) == it.key()) {
                 target = c.get();
                 break;
             }
+        }
         if (!target) throw DataError("\"overrides\": the template's root has no " + it.key());
         build.pending.push_back({target, &it.value(), path, it.key()});
     }
