@@ -10,8 +10,8 @@
 #include "engine/ui/Text.h"
 #include "game/objects/S_BarilExplosion.h"
 #include "game/objects/S_VerticalPlatform.h"
-#include "game/state/S_Instance.h"
 #include "game/player/Tuning.h"
+#include "game/state/S_Instance.h"
 
 void PlayerController::describe(eng::Fields& f) {
     f("rb", rb);

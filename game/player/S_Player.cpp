@@ -4,8 +4,8 @@
 #include "engine/data/Fields.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/state/S_Instance.h"
 #include "game/player/Tuning.h"
+#include "game/state/S_Instance.h"
 
 namespace {
 constexpr eng::Color kHidden{1, 1, 1, 0};

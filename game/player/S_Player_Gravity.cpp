@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "game/state/S_Instance.h"
 #include "game/player/Tuning.h"
+#include "game/state/S_Instance.h"
 
 namespace {
 // Stronger than the normal mode's 9, so a flip crosses the room quickly; a mega jump pulls

@@ -1,8 +1,8 @@
 #include "game/player/S_Player_Snake.h"
 
 #include "engine/physics/Rigidbody2D.h"
-#include "game/state/S_Instance.h"
 #include "game/player/Tuning.h"
+#include "game/state/S_Instance.h"
 
 namespace {
 // A mega jump leaves gravity pulling up; no level object calls it in this mode.

@@ -1,8 +1,8 @@
 #include "game/player/S_Player_Thrust.h"
 
 #include "engine/physics/Rigidbody2D.h"
-#include "game/state/S_Instance.h"
 #include "game/player/Tuning.h"
+#include "game/state/S_Instance.h"
 
 namespace {
 const ModeRules kThrust{.startupPose = false, .firstFrameGravity = 9, .megaJumpGravity = 9};
