@@ -281,6 +281,23 @@ void Physics::objectMoved(GameObject& object) {
     dirty_.push_back(object.ref());
 }
 
+void Physics::shiftOrigin(Vec2 offset) {
+    if (offset.x == 0 && offset.y == 0) return;
+    world_->ShiftOrigin(b2Vec2(-offset.x, -offset.y));
+    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
+        b2Fixture* f = b->GetFixtureList();
+        if (!f) continue;
+        FixtureOwner* owner = ownerOf(f);
+        if (owner->run) {
+            for (BoxCollider2D* m : owner->run->members) objectMoved(m->gameObject());
+        } else if (Collider2D* c = owner->collider) {
+            // Fixtures on a Rigidbody2D: its object is the body's.
+            objectMoved(c->attached_ ? c->attached_->gameObject() : c->gameObject());
+        }
+    }
+    for (Rigidbody2D* rb : bodies_) objectMoved(rb->gameObject());
+}
+
 void Physics::syncMoved() {
     if (dirty_.empty()) return;
     syncing_.swap(dirty_);
@@ -657,9 +674,10 @@ void Physics::reshapeRun(GroundRun& run) {
         run.fixture = run.body->CreateFixture(&def);
     } else {
         // Reshaping in place keeps the contacts of bodies standing on the run, so losing a
-        // piece far behind the character does not end and begin its floor contact.
+        // piece far behind the character does not end and begin its floor contact. The run's
+        // body stays at the origin (a shifted origin moved it away).
         *static_cast<b2PolygonShape*>(run.fixture->GetShape()) = shape;
-        run.body->SetTransform(run.body->GetPosition(), 0);
+        run.body->SetTransform(b2Vec2(0, 0), 0);
     }
 }
 

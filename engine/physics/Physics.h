@@ -78,6 +78,13 @@ public:
     void objectMoved(GameObject& object);
     void massChanged(Rigidbody2D& body);
 
+    // The floating origin: every root object is about to move by `offset`. Box2D moves its
+    // bodies and its broad phase by the same amount in place, so that the objects' moves that
+    // follow cost a transform each instead of re-filing every fixture and finding every pair
+    // again. Every object with physics is synced at the next step as if it had moved, so one
+    // that stays put is put back where it is.
+    void shiftOrigin(Vec2 offset);
+
     // Internal: Box2D's listener reports here.
     void beginContact(b2Contact* contact);
     void endContact(b2Contact* contact);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/data/Fields.h"
+#include "engine/physics/Physics.h"
 
 std::vector<eng::ObjectRef> S_WorldShift::gameObjects;
 eng::Ref<eng::ParticleSystem> S_WorldShift::trailSystem;
@@ -48,6 +49,7 @@ void S_WorldShift::ManageFloatingOrigin() {
         listEveryObject(engine(), objects);
         walk = &objects;
     }
+    engine().physics().shiftOrigin({-p.x, 0});
     for (const eng::ObjectRef& r : *walk) {
         eng::GameObject* o = r.get();
         if (!o || o->parent()) continue;

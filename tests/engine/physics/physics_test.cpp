@@ -1,6 +1,9 @@
 // The Box2D bridge: contact normals, resting bodies, seams, triggers and one-way platforms.
 #include <gtest/gtest.h>
 
+#include <box2d/box2d.h>
+
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -130,6 +133,63 @@ TEST(Physics, MovingTheWholeWorldKeepsFloorsMergedAndTheRunnerResting) {
     }
     runAlong(t, r, 10, 60, [&](int frame) { ASSERT_EQ(r.body->velocity().y, 0.0f) << frame; });
     EXPECT_EQ(r.watch->count("exit"), 0);
+}
+
+namespace {
+// The names of the colliders whose fixtures overlap a small box around `at`.
+std::vector<std::string> collidersAt(Engine& e, Vec2 at) {
+    struct Found : b2QueryCallback {
+        std::vector<b2Fixture*> fixtures;
+        bool ReportFixture(b2Fixture* f) override {
+            fixtures.push_back(f);
+            return true;
+        }
+    } found;
+    b2AABB box;
+    box.lowerBound.Set(at.x - 0.05f, at.y - 0.05f);
+    box.upperBound.Set(at.x + 0.05f, at.y + 0.05f);
+    e.physics().world().QueryAABB(&found, box);
+    std::vector<std::string> names;
+    for (b2Fixture* f : found.fixtures) names.push_back(e.physics().colliderAt(f, at.x)->gameObject().name());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+} // namespace
+
+TEST(Physics, ShiftingTheOriginMovesBodiesInPlaceAndPutsBackWhatTheGameLeft) {
+    test::TestEngine t;
+    floorPiece(t.engine, -20, 5);
+    floorPiece(t.engine, 5, 300);
+    Runner r = runner(t.engine, 160, 0.5f);
+    GameObject* zone = t.engine.createObject("Zone");
+    zone->setPosition({170, 1, 0});
+    zone->setLocalScale({40, 4, 1});
+    auto* box = t.engine.addComponent<BoxCollider2D>(*zone);
+    box->setTrigger(true);
+    GameObject* post = t.engine.createObject("Post");
+    post->setPosition({200, 3, 0});
+    t.engine.addComponent<BoxCollider2D>(*post);
+    t.run(30);
+    ASSERT_EQ(r.watch->count("trigger-enter"), 1);
+    const float restingY = r.object->position().y;
+
+    // The game shifts every root but the post by -150.
+    t.engine.physics().shiftOrigin({-150, 0});
+    for (GameObject* o : t.engine.roots()) {
+        if (o == post) continue;
+        Vec3 p = o->position();
+        o->setPosition({p.x - 150, p.y, 0});
+    }
+    runAlong(t, r, 10, 30, [&](int frame) { ASSERT_EQ(r.body->velocity().y, 0.0f) << frame; });
+    EXPECT_EQ(r.watch->count("exit"), 0);
+    EXPECT_EQ(r.watch->count("enter"), 1);
+    EXPECT_EQ(r.watch->count("trigger-enter"), 1);
+    EXPECT_EQ(collidersAt(t.engine, {5, 1}), std::vector<std::string>{"Zone"});
+    EXPECT_EQ(collidersAt(t.engine, {200, 3}), std::vector<std::string>{"Post"}) << "the post stays where its object is";
+    EXPECT_EQ(collidersAt(t.engine, {50, 3}), std::vector<std::string>{});
+    EXPECT_EQ(collidersAt(t.engine, {100, -0.5f}), std::vector<std::string>{"Floor"});
+    EXPECT_EQ(collidersAt(t.engine, {250, -0.5f}), std::vector<std::string>{}) << "the merged floor moved with its pieces";
+    EXPECT_EQ(r.object->position().y, restingY);
 }
 
 TEST(Physics, DestroyingAColliderReportsTheOverlapsEnd) {
