@@ -35,6 +35,7 @@ Engine::Engine(Backend& backend, EngineConfig config) : backend_(backend), confi
 
 Engine::~Engine() {
     log_.summariseRepeats();
+    dropSpares(nullptr);
     for (auto* list : {&sceneRoots_, &persistentRoots_}) {
         auto roots = *list;
         for (ObjectRef r : roots)
@@ -65,6 +66,7 @@ void Engine::frame() {
     runLateUpdates();
     processDestroys();
     processSceneLoad();
+    refillSpares();
 
     audio_->update();
     if (backend_.presents()) {
@@ -102,8 +104,11 @@ GameObject* Engine::createObject(std::string name, GameObject* parent) {
 }
 
 GameObject* Engine::instantiate(const Template& tmpl, Vec3 position, float rotation) {
+    busyFrame_ = true;
     GameObject* root = nullptr;
-    try {
+    for (Spare& s : spares_)
+        if (s.tmpl == &tmpl && s.root) std::swap(root, s.root);
+    if (!root) try {
         root = loader_->buildTemplate(tmpl);
     } catch (const DataError& e) {
         log_.error(std::string("cannot instantiate \"") + tmpl.name + "\": " + e.what());
@@ -124,7 +129,38 @@ std::string Engine::tryBuild(const Template& tmpl) {
     return {};
 }
 
+void Engine::keepReady(const Template& tmpl) {
+    for (const Spare& s : spares_)
+        if (s.tmpl == &tmpl) return;
+    spares_.push_back({&tmpl, nullptr});
+}
+
+void Engine::refillSpares() {
+    bool busy = busyFrame_;
+    busyFrame_ = false;
+    if (busy) return;
+    for (size_t i = 0; i < spares_.size(); ++i) {
+        if (spares_[i].root) continue;
+        try {
+            spares_[i].root = loader_->buildTemplate(*spares_[i].tmpl);
+        } catch (const DataError& e) {
+            // instantiate reports it when the template is used; a spare is only a head start.
+            spares_.erase(spares_.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        return;
+    }
+}
+
+void Engine::dropSpares(const std::string* named) {
+    std::erase_if(spares_, [&](Spare& s) {
+        if (named && s.tmpl->name != *named) return false;
+        discard(s.root);
+        return true;
+    });
+}
+
 void Engine::forgetTemplate(const std::string& name) {
+    dropSpares(&name);
     loader_->forget(name);
     resources_->forgetTemplate(name);
 }
@@ -306,6 +342,7 @@ void Engine::runLateUpdates() {
 }
 
 void Engine::processDestroys() {
+    if (!destroyQueue_.empty()) busyFrame_ = true;
     while (!destroyQueue_.empty()) {
         std::vector<ObjectRef> batch;
         batch.swap(destroyQueue_);
@@ -354,6 +391,8 @@ void Engine::freeTree(GameObject* object, bool callHooks) {
 }
 
 void Engine::unloadScene() {
+    busyFrame_ = true;
+    dropSpares(nullptr);
     auto roots = sceneRoots_;
     for (ObjectRef r : roots)
         if (GameObject* o = r.get()) freeTree(o, true);

@@ -85,6 +85,13 @@ public:
     // Their awake runs now, their start before the next frame's updates. Returns the root, or
     // nullptr (and a log line) when the template cannot be built.
     GameObject* instantiate(const Template& tmpl, Vec3 position, float rotation = 0);
+    // Keeps one instance of `tmpl` built ahead, outside every scene, so that instantiating it
+    // costs only placing and waking it: for a template spawned again and again in play (a
+    // room of the chain). The spare is built at the end of a quiet frame (one that
+    // instantiated, destroyed and loaded nothing), one spare a frame, and again after each
+    // use. Spares go with the scene that asked for them. Since a spare is built before it is
+    // used, whatever a component's constructor takes from the game is taken then.
+    void keepReady(const Template& tmpl);
     // Builds a template and frees it at once, calling nothing: empty, or why it cannot be
     // built (checkers report this instead of a log line).
     std::string tryBuild(const Template& tmpl);
@@ -155,6 +162,9 @@ private:
     void runLateUpdates();
     void processDestroys();
     void processSceneLoad();
+    // Builds one missing spare (see keepReady) unless this frame was busy.
+    void refillSpares();
+    void dropSpares(const std::string* named);
     void freeTree(GameObject* object, bool callHooks);
     void unloadScene();
 
@@ -182,6 +192,12 @@ private:
     std::vector<Component*> lateUpdateList_;
     std::vector<Routine> routines_;
     std::vector<ObjectRef> destroyQueue_;
+    struct Spare {
+        const Template* tmpl;
+        GameObject* root;  // built, not committed; nullptr while it is to be built again
+    };
+    std::vector<Spare> spares_;
+    bool busyFrame_ = false;  // something was instantiated, destroyed or loaded
     DrawList drawList_;
     InputSample inputSample_;
     uint64_t transformClock_ = 0;

@@ -14,6 +14,9 @@ void S_RoomSpawner::describe(eng::Fields& f) {
 
 void S_RoomSpawner::start() {
     placeRandomRoom({kRoomSpacing, S_Rooms::kHeight});
+    // Each room built ahead in quiet frames: a spawn then only places and wakes one.
+    for (const eng::Template* room : Room_ref)
+        if (room) engine().keepReady(*room);
     transition = sceneTransition(engine());
     const float startingScale = S_Instance::promod ? 1.5f : 1.0f;
     fireTransition(transition.get(), S_Instance::StockedTimeScale != startingScale ? "First" : "Depop");
