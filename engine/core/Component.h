@@ -28,8 +28,10 @@
 
 namespace eng {
 
+class BoxCollider2D;
 class Collider2D;
 class Coroutine;
+class PlatformEffector2D;
 class Rigidbody2D;
 class Fields;
 class Input;
@@ -66,6 +68,8 @@ public:
     void setEnabled(bool enabled);
     // Enabled, and its object active in the hierarchy.
     bool isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
+    // Its hooks and kinds (see Hook below).
+    uint32_t hooks() const { return hooks_; }
 
     // Names the fields a designer may set in data files, and the methods a button may call.
     virtual void describe(Fields& fields) {}
@@ -104,9 +108,17 @@ private:
 };
 
 // Which per-frame hooks a component type overrides, so the engine only calls those, and
-// whether it is a body or a collider, so the physics can find those among an object's
-// components when the object moves without a dynamic_cast for every component.
-enum Hook : uint32_t { kHookUpdate = 1, kHookLateUpdate = 2, kIsBody = 4, kIsCollider = 8 };
+// which of the physics' types it is, so the physics finds those among an object's components
+// (when the object moves, or a room's colliders are attached) without a dynamic_cast for
+// every component.
+enum Hook : uint32_t {
+    kHookUpdate = 1,
+    kHookLateUpdate = 2,
+    kIsBody = 4,
+    kIsCollider = 8,
+    kIsBox = 16,
+    kIsEffector = 32,
+};
 
 template <class T>
 constexpr uint32_t hooksOf() {
@@ -115,6 +127,8 @@ constexpr uint32_t hooksOf() {
     if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) h |= kHookLateUpdate;
     if constexpr (std::is_base_of_v<Rigidbody2D, T>) h |= kIsBody;
     if constexpr (std::is_base_of_v<Collider2D, T>) h |= kIsCollider;
+    if constexpr (std::is_base_of_v<BoxCollider2D, T>) h |= kIsBox;
+    if constexpr (std::is_base_of_v<PlatformEffector2D, T>) h |= kIsEffector;
     return h;
 }
 

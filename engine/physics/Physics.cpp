@@ -24,6 +24,15 @@ constexpr int kPositionIterations = 3;
 
 FixtureOwner* ownerOf(b2Fixture* f) { return reinterpret_cast<FixtureOwner*>(f->GetUserData().pointer); }
 
+// The first of the object's components of that kind (see Hook).
+template <class T>
+T* firstOfKind(const GameObject& o, uint32_t kind) {
+    for (auto& c : o.components())
+        if (c->hooks() & kind) return static_cast<T*>(c.get());
+    return nullptr;
+}
+Rigidbody2D* bodyOn(const GameObject& o) { return firstOfKind<Rigidbody2D>(o, kIsBody); }
+
 Affine bodyFrame(const GameObject& o) {
     Vec3 p = o.position();
     return Affine::trs(p.xy(), o.rotation(), {1, 1});
@@ -187,7 +196,7 @@ void Physics::rehome(GameObject& object, Rigidbody2D* except) {
         if (!c->registered_) continue;
         Rigidbody2D* nearest = nullptr;
         for (GameObject* g = &c->gameObject(); g && !nearest; g = g->parent()) {
-            Rigidbody2D* rb = g->getComponent<Rigidbody2D>();
+            Rigidbody2D* rb = bodyOn(*g);
             if (rb && rb != except && rb->body_) nearest = rb;
         }
         if (nearest == c->attached_) continue;
@@ -200,7 +209,7 @@ void Physics::colliderEnabled(Collider2D& c) {
     c.registered_ = true;
     if (c.serial_ == 0) c.serial_ = nextSerial_++;
     c.owner_.collider = &c;
-    c.effector_ = c.gameObject().getComponent<PlatformEffector2D>();
+    c.effector_ = firstOfKind<PlatformEffector2D>(c.gameObject(), kIsEffector);
     ++c.gameObject().physicsUsers_;
     attach(c);
 }
@@ -217,7 +226,7 @@ void Physics::attach(Collider2D& c) {
     newColliders_ = true;
     c.attached_ = nullptr;
     for (GameObject* g = &o; g && !c.attached_; g = g->parent()) {
-        Rigidbody2D* rb = g->getComponent<Rigidbody2D>();
+        Rigidbody2D* rb = bodyOn(*g);
         if (rb && rb->body_) c.attached_ = rb;
     }
     Affine world = o.worldMatrix();
@@ -227,7 +236,7 @@ void Physics::attach(Collider2D& c) {
         massChanged(*c.attached_);
         return;
     }
-    auto* box = dynamic_cast<BoxCollider2D*>(&c);
+    auto* box = c.hooks() & kIsBox ? static_cast<BoxCollider2D*>(&c) : nullptr;
     bool unrotated = std::fabs(world.b) < 1e-6f && std::fabs(world.c) < 1e-6f;
     bool modest = box && std::fabs(box->size().x * world.a) < Collider2D::kMaximumExtent &&
                   std::fabs(box->size().y * world.d) < Collider2D::kMaximumExtent;
