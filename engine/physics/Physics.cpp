@@ -87,6 +87,11 @@ Physics::~Physics() {
     world_.reset();
 }
 
+b2World& Physics::world() {
+    refreshDirtyRuns();
+    return *world_;
+}
+
 int Physics::stepsFor(float dt) {
     if (!(dt > 0)) return 0;
     // A hair of slack so that a 1/30 s frame is two steps, not three.
@@ -349,6 +354,11 @@ void Physics::syncMoved() {
         }
     }
     syncing_.clear();
+    refreshDirtyRuns();
+}
+
+void Physics::refreshDirtyRuns() {
+    if (dirtyRuns_.empty()) return;
     std::vector<GroundRun*> runs;
     runs.swap(dirtyRuns_);
     for (GroundRun* run : runs) refreshRun(run);
@@ -696,10 +706,31 @@ void Physics::leaveRun(BoxCollider2D& box) {
     std::erase(run->members, &box);
     if (run->members.empty()) {
         destroyRun(run);
-    } else {
-        reattribute(*run, &box);
-        refreshRun(run);
+        return;
     }
+    reattribute(*run, &box);
+    if (!contiguous(*run)) {
+        refreshRun(run);
+        return;
+    }
+    // A run that only got shorter (a room behind the character going) is reshaped before the
+    // next step rather than now: nothing steps in between, and the frame that destroys a room
+    // is the frame that spawned the next one.
+    if (std::find(dirtyRuns_.begin(), dirtyRuns_.end(), run) == dirtyRuns_.end()) dirtyRuns_.push_back(run);
+}
+
+bool Physics::contiguous(const GroundRun& run) {
+    // Small runs: a few pieces per room, two rooms at a time.
+    std::vector<std::pair<float, float>> spans;
+    spans.reserve(run.members.size());
+    for (const BoxCollider2D* m : run.members) spans.emplace_back(m->runBox_[0], m->runBox_[1]);
+    std::sort(spans.begin(), spans.end());
+    float reach = spans.front().second;
+    for (const auto& [left, right] : spans) {
+        if (left > reach + kAlign) return false;
+        reach = std::max(reach, right);
+    }
+    return true;
 }
 
 void Physics::refreshRun(GroundRun* run) {

@@ -48,7 +48,8 @@ public:
     explicit Physics(Engine& engine);
     ~Physics();
 
-    b2World& world() { return *world_; }
+    // Box2D's world, with every ground run in its final shape (see leaveRun).
+    b2World& world();
 
     // The number of equal steps a frame of `dt` game seconds is cut into.
     static int stepsFor(float dt);
@@ -137,6 +138,9 @@ private:
     void joinRun(BoxCollider2D& box);
     void leaveRun(BoxCollider2D& box);
     void refreshRun(GroundRun* run);
+    void refreshDirtyRuns();
+    // Whether the run's members, sorted by their left edges, still join up.
+    static bool contiguous(const GroundRun& run);
     void reshapeRun(GroundRun& run);
     void destroyRun(GroundRun* run);
     void reattribute(GroundRun& run, Collider2D* gone);

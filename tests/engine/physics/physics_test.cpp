@@ -192,6 +192,31 @@ TEST(Physics, ShiftingTheOriginMovesBodiesInPlaceAndPutsBackWhatTheGameLeft) {
     EXPECT_EQ(r.object->position().y, restingY);
 }
 
+TEST(Physics, AFloorsDestroyedEndIsGoneBeforeAnythingLooksOrSteps) {
+    test::TestEngine t;
+    GameObject* behind = floorPiece(t.engine, -20, 5);
+    floorPiece(t.engine, 5, 60);
+    Runner r = runner(t.engine, 30, 0.5f);
+    t.run(30);
+    t.engine.destroy(behind->ref());
+    t.run(1);  // the floor got shorter at the end of this frame; no step since
+    EXPECT_EQ(collidersAt(t.engine, {-10, -0.5f}), std::vector<std::string>{});
+    EXPECT_EQ(collidersAt(t.engine, {10, -0.5f}), std::vector<std::string>{"Floor"});
+
+    // Again, and a piece laid where the old end was, before anything looks: it starts a
+    // floor of its own rather than joining the one it no longer touches.
+    GameObject* next = floorPiece(t.engine, 60, 90);
+    t.run(1);
+    t.engine.destroy(next->ref());
+    t.run(1);
+    GameObject* apart = floorPiece(t.engine, 70, 100);
+    apart->setName("Apart");
+    EXPECT_EQ(collidersAt(t.engine, {80, -0.5f}), std::vector<std::string>{"Apart"});
+    EXPECT_EQ(collidersAt(t.engine, {65, -0.5f}), std::vector<std::string>{}) << "a gap from 60 to 70";
+    runAlong(t, r, 10, 20, [&](int frame) { ASSERT_EQ(r.body->velocity().y, 0.0f) << frame; });
+    EXPECT_EQ(r.watch->count("exit"), 0);
+}
+
 TEST(Physics, DestroyingAColliderReportsTheOverlapsEnd) {
     test::TestEngine t;
     GameObject* zone = t.engine.createObject("Zone");
