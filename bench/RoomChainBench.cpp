@@ -1,9 +1,13 @@
 // The real room chain of Scene_N, frame by frame, with its spawns and world shifts: the mean
 // frame, the worst ordinary frame, and the worst frame that spawned a room or shifted the
 // world, each timed alone, and the spawn and shift figures as multiples of the mean ordinary
-// frame. The scene's first frame (every start of the scene, and the first room's spawn) is
-// reported on its own, as first_frame_ns, and counted in no other figure. The bare-physics
-// figure to set them beside is BM_SceneN_BarePhysics (same binary).
+// frame. A spawn's work reaches into the two frames after it (the new room's fixtures join
+// the world at the start of the next frame, and the next quiet frame builds a spare of the
+// room used), so those are reported on their own too, as after_spawn and second_after_spawn,
+// and none of the three counts as ordinary. The scene's first frame (every start of the
+// scene, and the first room's spawn) is reported on its own, as first_frame_ns, and counted
+// in no other figure. The bare-physics figure to set them beside is BM_SceneN_BarePhysics
+// (same binary).
 //
 // The character is carried 5 units above the floor, clear of every portal of the shipped
 // rooms but inside every room trigger, and its collider is made a trigger, so no wall or
@@ -15,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -79,6 +84,10 @@ void BM_RoomChain_Frame(benchmark::State& state) {
     }
     eng::ObjectRef newest;
     double total = 0, worstPlain = 0, worstSpawn = 0, worstShift = 0, spawnTotal = 0, shiftTotal = 0;
+    // The frames one and two after a spawn.
+    double afterTotal[2] = {}, worstAfter[2] = {};
+    int64_t afterCount[2] = {};
+    int sinceSpawn = 99;
     std::vector<double> plain;
     int64_t frames = 0, spawns = 0, shifts = 0;
     double firstFrame = -1;
@@ -91,6 +100,14 @@ void BM_RoomChain_Frame(benchmark::State& state) {
         }
         total += ns;
         ++frames;
+        sinceSpawn = s.spawned ? 0 : sinceSpawn + 1;
+        const bool afterSpawn = sinceSpawn == 1 || sinceSpawn == 2;
+        if (afterSpawn && !s.shifted) {
+            int k = sinceSpawn - 1;
+            ++afterCount[k];
+            afterTotal[k] += ns;
+            worstAfter[k] = std::max(worstAfter[k], ns);
+        }
         if (s.spawned) {
             ++spawns;
             spawnTotal += ns;
@@ -101,7 +118,7 @@ void BM_RoomChain_Frame(benchmark::State& state) {
             shiftTotal += ns;
             worstShift = std::max(worstShift, ns);
         }
-        if (!s.spawned && !s.shifted) {
+        if (!s.spawned && !s.shifted && !afterSpawn) {
             worstPlain = std::max(worstPlain, ns);
             plain.push_back(ns);
         }
@@ -129,6 +146,13 @@ void BM_RoomChain_Frame(benchmark::State& state) {
     state.counters["worst_spawn_x_plain"] = inPlainFrames(worstSpawn);
     state.counters["shift_x_plain"] = inPlainFrames(shifts ? shiftTotal / shifts : 0);
     state.counters["worst_shift_x_plain"] = inPlainFrames(worstShift);
+    for (int k = 0; k < 2; ++k) {
+        const std::string name = k == 0 ? "after_spawn" : "second_after_spawn";
+        const double mean = afterCount[k] ? afterTotal[k] / afterCount[k] : 0;
+        state.counters["mean_" + name + "_ns"] = mean;
+        state.counters[name + "_x_plain"] = inPlainFrames(mean);
+        state.counters["worst_" + name + "_x_plain"] = inPlainFrames(worstAfter[k]);
+    }
     state.counters["spawns"] = static_cast<double>(spawns);
     state.counters["shifts"] = static_cast<double>(shifts);
     state.counters["objects_at_end"] = static_cast<double>(run->engine.allObjects().size());

@@ -47,6 +47,9 @@ Engine::~Engine() {
 
 void Engine::frame() {
     time_.beginFrame(backend_.frameSeconds());
+    // Objects placed ahead in the last frame; this frame has their fixtures to make and is
+    // no frame for building a spare.
+    if (physics_->admitHeld()) busyFrame_ = true;
 
     inputSample_.pointer.clear();
     inputSample_.clicks.clear();
@@ -117,6 +120,13 @@ GameObject* Engine::instantiate(const Template& tmpl, Vec3 position, float rotat
     root->localPosition_ = position;
     root->localRotation_ = rotation;
     commit({root});
+    return root;
+}
+
+GameObject* Engine::instantiateAhead(const Template& tmpl, Vec3 position) {
+    physics_->hold(true);
+    GameObject* root = instantiate(tmpl, position);
+    physics_->hold(false);
     return root;
 }
 

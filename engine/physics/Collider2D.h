@@ -66,6 +66,7 @@ private:
     std::vector<b2Fixture*> fixtures_;
     Affine builtFrame_;                // the collider-to-body mapping the fixtures were built with
     bool registered_ = false;
+    bool held_ = false;                // registered, waiting for the next frame (Physics::hold)
     uint64_t serial_ = 0;              // the order colliders first entered the world in
     FixtureOwner owner_;
 };

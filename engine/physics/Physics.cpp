@@ -158,7 +158,30 @@ bool Physics::finitePose(GameObject& o) {
 // ---------------------------------------------------------------------------------------
 // Bodies and colliders
 
+bool Physics::admitHeld() {
+    if (held_.empty()) return false;
+    std::vector<Component*> waiting;
+    waiting.swap(held_);
+    for (Component* c : waiting) {
+        if (c->hooks() & kIsBody) {
+            auto& rb = static_cast<Rigidbody2D&>(*c);
+            rb.held_ = false;
+            bodyEnabled(rb);
+        } else {
+            auto& collider = static_cast<Collider2D&>(*c);
+            collider.held_ = false;
+            attach(collider);
+        }
+    }
+    return true;
+}
+
 void Physics::bodyEnabled(Rigidbody2D& rb) {
+    if (holding_) {
+        rb.held_ = true;
+        held_.push_back(&rb);
+        return;
+    }
     GameObject& o = rb.gameObject();
     b2BodyDef def;
     def.type = rb.type_ == Rigidbody2D::BodyType::Dynamic     ? b2_dynamicBody
@@ -180,6 +203,11 @@ void Physics::bodyEnabled(Rigidbody2D& rb) {
 }
 
 void Physics::bodyDisabled(Rigidbody2D& rb) {
+    if (rb.held_) {
+        rb.held_ = false;
+        std::erase(held_, &rb);
+        return;
+    }
     if (!rb.body_) return;
     GameObject& o = rb.gameObject();
     std::vector<Collider2D*> colliders;
@@ -216,11 +244,20 @@ void Physics::colliderEnabled(Collider2D& c) {
     c.owner_.collider = &c;
     c.effector_ = firstOfKind<PlatformEffector2D>(c.gameObject(), kIsEffector);
     ++c.gameObject().physicsUsers_;
+    if (holding_) {
+        c.held_ = true;
+        held_.push_back(&c);
+        return;
+    }
     attach(c);
 }
 
 void Physics::colliderDisabled(Collider2D& c) {
     if (!c.registered_) return;
+    if (c.held_) {
+        c.held_ = false;
+        std::erase(held_, &c);
+    }
     detach(c);
     c.registered_ = false;
     --c.gameObject().physicsUsers_;

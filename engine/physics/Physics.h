@@ -60,6 +60,13 @@ public:
     // One step of `h` seconds: sync moved objects, step, settle resting bodies, write positions
     // back, dispatch events.
     void step(float h);
+    // While held, bodies and colliders that are enabled wait outside the world until
+    // admitHeld, which the engine calls at the start of the next frame, before anything else
+    // runs: for objects placed ahead of play, out of reach for the rest of their frame (see
+    // Engine::instantiateAhead). They join in the order they were enabled.
+    void hold(bool on) { holding_ = on; }
+    // Whether anything was waiting.
+    bool admitHeld();
     // Reports the contacts that colliders enabled since the last step already have, without
     // moving anything, so that a body placed on the ground stands on it from its first update.
     void discoverContacts();
@@ -169,6 +176,8 @@ private:
     std::vector<Event> events_;
     float travelShare_ = 0;
     bool newColliders_ = false;
+    bool holding_ = false;
+    std::vector<Component*> held_;  // Rigidbody2D and Collider2D, in the order enabled
 };
 
 } // namespace eng

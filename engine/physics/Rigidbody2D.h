@@ -45,6 +45,7 @@ private:
     float linearDrag_ = 0;
     Vec2 pendingVelocity_;  // kept until the body exists
     Vec2 travel_;           // still to cover in this frame's steps
+    bool held_ = false;     // enabled, waiting for the next frame (Physics::hold)
 };
 
 } // namespace eng

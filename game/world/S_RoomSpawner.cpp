@@ -13,7 +13,7 @@ void S_RoomSpawner::describe(eng::Fields& f) {
 }
 
 void S_RoomSpawner::start() {
-    placeRandomRoom({kRoomSpacing, S_Rooms::kHeight});
+    placeRandomRoom({kRoomSpacing, S_Rooms::kHeight}, false);
     // Each room built ahead in quiet frames: a spawn then only places and wakes one.
     for (const eng::Template* room : Room_ref)
         if (room) engine().keepReady(*room);
@@ -24,11 +24,11 @@ void S_RoomSpawner::start() {
 
 void S_RoomSpawner::SpawnRoom(eng::Vec2 location) {
     engine().destroy(S_Instance::PreviousRoom);
-    placeRandomRoom(location);
+    placeRandomRoom(location, true);
     S_Instance::PreviousRoom = CurrentRoom;
 }
 
-void S_RoomSpawner::placeRandomRoom(eng::Vec2 location) {
+void S_RoomSpawner::placeRandomRoom(eng::Vec2 location, bool ahead) {
     // Room_ref entries that failed to load never get here: a broken room stops the scene.
     std::erase(Room_ref, nullptr);
     if (Room_ref.empty()) {
@@ -36,5 +36,12 @@ void S_RoomSpawner::placeRandomRoom(eng::Vec2 location) {
         return;
     }
     const eng::Template* room = Room_ref[random().range(0, static_cast<int>(Room_ref.size()))];
-    engine().instantiate(*room, {location.x, location.y, 0});
+    // A spawn comes from a trigger in the middle of the frame's physics, and the room goes
+    // 40.3 units on, out of reach until the next frame: its physics can wait for that. The
+    // first room is placed before the scene's first step and is there for it.
+    eng::Vec3 at{location.x, location.y, 0};
+    if (ahead)
+        engine().instantiateAhead(*room, at);
+    else
+        engine().instantiate(*room, at);
 }

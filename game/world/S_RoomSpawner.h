@@ -31,5 +31,6 @@ public:
 
 private:
     // A random room at `location`; an empty Room_ref logs and places nothing.
-    void placeRandomRoom(eng::Vec2 location);
+    // `ahead`: placed from a trigger, during the physics (see Engine::instantiateAhead).
+    void placeRandomRoom(eng::Vec2 location, bool ahead);
 };

@@ -1,0 +1,82 @@
+// Objects placed ahead of play join the physics world at the start of the next frame: not
+// before (the frame that placed them steps without them), then before anything of that frame
+// runs, so a body placed on its floor stands on it from its first update. One destroyed or
+// moved while it waits joins as it is then, or never.
+#include <gtest/gtest.h>
+
+#include <box2d/box2d.h>
+
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/data/Resources.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "tests/support/TestEngine.h"
+
+using namespace eng;
+
+namespace {
+
+// Reads the body's vertical velocity in its first update.
+struct FirstUpdate : Component {
+    float vy = -1;
+    bool seen = false;
+    void update() override {
+        if (seen) return;
+        seen = true;
+        vy = gameObject().getComponent<Rigidbody2D>()->velocity().y;
+    }
+};
+
+struct InstantiateAhead : ::testing::Test {
+    test::TempDir data;
+    std::unique_ptr<test::TestEngine> t;
+    void SetUp() override {
+        test::writeFile(data.path() / "scenes/Empty.json", R"({"objects": [{"name": "Keeper"}]})");
+        // A floor with a crate resting on it (the crate's bottom on the floor's top).
+        test::writeFile(data.path() / "templates/Yard.json", R"({"name": "Yard", "children": [
+            {"name": "Floor", "position": [0, -0.5], "scale": [20, 1, 1], "components": [{"type": "BoxCollider2D"}]},
+            {"name": "Crate", "position": [0, 0.5], "components": [
+                {"type": "Rigidbody2D", "fixedRotation": true}, {"type": "BoxCollider2D"}, {"type": "FirstUpdate"}]}]})");
+        t = std::make_unique<test::TestEngine>(data.path().string());
+        t->engine.types().add<FirstUpdate>("FirstUpdate");
+        ASSERT_EQ(t->engine.loadSceneNow("Empty"), "");
+        t->run(1);
+    }
+    GameObject* placeAhead(float x) {
+        return t->engine.instantiateAhead(t->engine.resources().templateNamed("Yard"), {x, 0, 0});
+    }
+    int bodies() { return t->engine.physics().world().GetBodyCount(); }
+};
+
+} // namespace
+
+TEST_F(InstantiateAhead, ItsPhysicsJoinsAtTheNextFrameAndStandsFromTheFirstUpdate) {
+    const int before = bodies();
+    GameObject* yard = placeAhead(100);
+    EXPECT_EQ(bodies(), before) << "nothing in the world until the next frame";
+    GameObject* crate = yard->findChild("Crate");
+    t->run(1);
+    EXPECT_EQ(bodies(), before + 2);  // the crate's body and the floor's
+    auto* first = crate->getComponent<FirstUpdate>();
+    ASSERT_TRUE(first->seen);
+    EXPECT_EQ(first->vy, 0.0f) << "standing on its floor from its first update";
+    t->run(30);
+    EXPECT_NEAR(crate->position().y, 0.5f, 0.02f);
+}
+
+TEST_F(InstantiateAhead, MovedWhileWaitingItJoinsWhereItIsDestroyedItNeverJoins) {
+    const int before = bodies();
+    GameObject* moved = placeAhead(100);
+    moved->setPosition({200, 3, 0});
+    GameObject* gone = placeAhead(300);
+    t->engine.destroy(gone->ref());
+    t->run(1);
+    EXPECT_EQ(bodies(), before + 2);
+    t->run(30);
+    GameObject* crate = moved->findChild("Crate");
+    EXPECT_NEAR(crate->position().x, 200, 1e-4f);
+    EXPECT_NEAR(crate->position().y, 3.5f, 0.02f) << "on its floor, moved with it";
+}
