@@ -124,9 +124,9 @@ GameObject* Engine::instantiate(const Template& tmpl, Vec3 position, float rotat
 }
 
 GameObject* Engine::instantiateAhead(const Template& tmpl, Vec3 position) {
-    physics_->hold(true);
+    bool was = physics_->hold(true);
     GameObject* root = instantiate(tmpl, position);
-    physics_->hold(false);
+    physics_->hold(was);
     return root;
 }
 

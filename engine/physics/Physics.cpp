@@ -226,7 +226,7 @@ void Physics::rehome(GameObject& object, Rigidbody2D* except) {
     std::vector<Collider2D*> colliders;
     object.getComponentsInChildren(colliders);
     for (Collider2D* c : colliders) {
-        if (!c->registered_) continue;
+        if (!c->registered_ || c->held_) continue;  // a held one finds its body when it joins
         Rigidbody2D* nearest = nullptr;
         for (GameObject* g = &c->gameObject(); g && !nearest; g = g->parent()) {
             Rigidbody2D* rb = bodyOn(*g);

@@ -64,7 +64,8 @@ public:
     // admitHeld, which the engine calls at the start of the next frame, before anything else
     // runs: for objects placed ahead of play, out of reach for the rest of their frame (see
     // Engine::instantiateAhead). They join in the order they were enabled.
-    void hold(bool on) { holding_ = on; }
+    // Returns whether it was holding before.
+    bool hold(bool on) { return std::exchange(holding_, on); }
     // Whether anything was waiting.
     bool admitHeld();
     // Reports the contacts that colliders enabled since the last step already have, without

@@ -80,3 +80,16 @@ TEST_F(InstantiateAhead, MovedWhileWaitingItJoinsWhereItIsDestroyedItNeverJoins)
     EXPECT_NEAR(crate->position().x, 200, 1e-4f);
     EXPECT_NEAR(crate->position().y, 3.5f, 0.02f) << "on its floor, moved with it";
 }
+
+TEST_F(InstantiateAhead, ABodyAddedAboveWaitingCollidersTakesThemOnlyWhenTheyJoin) {
+    const int before = bodies();
+    GameObject* yard = placeAhead(100);
+    auto* rb = t->engine.addComponent<Rigidbody2D>(*yard);  // not placed ahead: in the world now
+    rb->setGravityScale(0);
+    EXPECT_EQ(rb->body()->GetFixtureList(), nullptr) << "the floor still waits";
+    t->run(1);
+    EXPECT_EQ(bodies(), before + 2);  // the yard's body, carrying the floor, and the crate's
+    int fixtures = 0;
+    for (b2Fixture* f = rb->body()->GetFixtureList(); f; f = f->GetNext()) ++fixtures;
+    EXPECT_EQ(fixtures, 1);
+}
