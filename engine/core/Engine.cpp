@@ -123,8 +123,8 @@ GameObject* Engine::instantiate(const Template& tmpl, Vec3 position, float rotat
     return root;
 }
 
-GameObject* Engine::instantiateAhead(const Template& tmpl, Vec3 position) {
-    bool was = physics_->hold(true);
+GameObject* Engine::instantiateAhead(const Template& tmpl, Vec3 position, float outOfReach) {
+    float was = physics_->hold(outOfReach);
     GameObject* root = instantiate(tmpl, position);
     physics_->hold(was);
     return root;

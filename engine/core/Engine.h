@@ -85,11 +85,12 @@ public:
     // Their awake runs now, their start before the next frame's updates. Returns the root, or
     // nullptr (and a log line) when the template cannot be built.
     GameObject* instantiate(const Template& tmpl, Vec3 position, float rotation = 0);
-    // The same, for objects placed ahead of play, beyond the reach of anything moving in what
-    // is left of this frame (the chain's next room): their bodies and colliders join the
-    // physics world at the start of the next frame, so that the frame that places them, in
-    // the middle of its physics, does not also pay for their fixtures.
-    GameObject* instantiateAhead(const Template& tmpl, Vec3 position);
+    // The same, for objects placed ahead of play, beyond the reach of anything moving for
+    // `outOfReach` game seconds (the chain's next room): their bodies and colliders join the
+    // physics world at the start of the next frame, or sooner when this frame has more than
+    // that much physics left (a high time scale), so that the frame that places them in the
+    // middle of its physics does not also pay for their fixtures.
+    GameObject* instantiateAhead(const Template& tmpl, Vec3 position, float outOfReach);
     // Keeps one instance of `tmpl` built ahead, outside every scene, so that instantiating it
     // costs only placing and waking it: for a template spawned again and again in play (a
     // room of the chain). The spare is built at the end of a quiet frame (one that

@@ -103,6 +103,9 @@ void Physics::advance(float dt) {
     int n = stepsFor(dt);
     float h = n > 0 ? dt / static_cast<float>(n) : 0.0f;
     for (int i = 0; i < n; ++i) {
+        // A frame long enough (a high time scale) lets things placed ahead wait only as long
+        // as they are out of reach.
+        if (!held_.empty() && (heldFor_ += h) > heldAtMost_) admitHeld();
         travelShare_ = 1.0f / static_cast<float>(n - i);
         step(h);
         if (engine_.time().timeScale() == 0) break;
@@ -158,6 +161,15 @@ bool Physics::finitePose(GameObject& o) {
 // ---------------------------------------------------------------------------------------
 // Bodies and colliders
 
+void Physics::keep(Component& c) {
+    if (held_.empty()) {
+        heldFor_ = 0;
+        heldAtMost_ = holding_;
+    }
+    heldAtMost_ = std::min(heldAtMost_, holding_);
+    held_.push_back(&c);
+}
+
 bool Physics::admitHeld() {
     if (held_.empty()) return false;
     std::vector<Component*> waiting;
@@ -177,9 +189,9 @@ bool Physics::admitHeld() {
 }
 
 void Physics::bodyEnabled(Rigidbody2D& rb) {
-    if (holding_) {
+    if (holding_ > 0) {
         rb.held_ = true;
-        held_.push_back(&rb);
+        keep(rb);
         return;
     }
     GameObject& o = rb.gameObject();
@@ -244,9 +256,9 @@ void Physics::colliderEnabled(Collider2D& c) {
     c.owner_.collider = &c;
     c.effector_ = firstOfKind<PlatformEffector2D>(c.gameObject(), kIsEffector);
     ++c.gameObject().physicsUsers_;
-    if (holding_) {
+    if (holding_ > 0) {
         c.held_ = true;
-        held_.push_back(&c);
+        keep(c);
         return;
     }
     attach(c);

@@ -60,12 +60,13 @@ public:
     // One step of `h` seconds: sync moved objects, step, settle resting bodies, write positions
     // back, dispatch events.
     void step(float h);
-    // While held, bodies and colliders that are enabled wait outside the world until
-    // admitHeld, which the engine calls at the start of the next frame, before anything else
-    // runs: for objects placed ahead of play, out of reach for the rest of their frame (see
-    // Engine::instantiateAhead). They join in the order they were enabled.
-    // Returns whether it was holding before.
-    bool hold(bool on) { return std::exchange(holding_, on); }
+    // While holding (`seconds` > 0), bodies and colliders that are enabled wait outside the
+    // world until admitHeld, which the engine calls at the start of the next frame before
+    // anything else runs, or until a step would take them past `seconds` of game time
+    // waiting, whichever comes first: for objects placed ahead of play, out of reach for that
+    // long (see Engine::instantiateAhead). They join in the order they were enabled. Returns
+    // the setting before; 0 stops holding.
+    float hold(float seconds) { return std::exchange(holding_, seconds); }
     // Whether anything was waiting.
     bool admitHeld();
     // Reports the contacts that colliders enabled since the last step already have, without
@@ -177,8 +178,10 @@ private:
     std::vector<Event> events_;
     float travelShare_ = 0;
     bool newColliders_ = false;
-    bool holding_ = false;
+    float holding_ = 0;
     std::vector<Component*> held_;  // Rigidbody2D and Collider2D, in the order enabled
+    float heldFor_ = 0, heldAtMost_ = 0;  // game seconds waited, and the least allowed
+    void keep(Component& c);
 };
 
 } // namespace eng

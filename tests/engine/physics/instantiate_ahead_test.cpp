@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/data/Resources.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "tests/support/TestEngine.h"
@@ -46,7 +47,7 @@ struct InstantiateAhead : ::testing::Test {
         t->run(1);
     }
     GameObject* placeAhead(float x) {
-        return t->engine.instantiateAhead(t->engine.resources().templateNamed("Yard"), {x, 0, 0});
+        return t->engine.instantiateAhead(t->engine.resources().templateNamed("Yard"), {x, 0, 0}, 1);
     }
     int bodies() { return t->engine.physics().world().GetBodyCount(); }
 };
@@ -92,4 +93,51 @@ TEST_F(InstantiateAhead, ABodyAddedAboveWaitingCollidersTakesThemOnlyWhenTheyJoi
     int fixtures = 0;
     for (b2Fixture* f = rb->body()->GetFixtureList(); f; f = f->GetNext()) ++fixtures;
     EXPECT_EQ(fixtures, 1);
+}
+
+namespace {
+// Places a crate ahead when something first enters its zone, in the middle of the physics.
+struct Placer : Component {
+    float outOfReach = 0;
+    GameObject* placed = nullptr;
+    void onTriggerEnter(const Contact&) override {
+        if (!placed)
+            placed = engine().instantiateAhead(engine().resources().templateNamed("Crate"), {50, 10, 0}, outOfReach);
+    }
+};
+} // namespace
+
+// A frame of 0.1 game seconds is six steps of 1/60: a crate placed before the first, out of
+// reach for 0.04 s, waits through two, joins before the third (which would take it past
+// 0.04 s) and falls through the last four; one out of reach for longer waits for the next
+// frame.
+TEST(InstantiateAheadInALongFrame, WaitsOnlyAsLongAsItIsOutOfReach) {
+    for (float outOfReach : {0.04f, 1.0f}) {
+        SCOPED_TRACE(testing::Message() << "out of reach for " << outOfReach);
+        test::TempDir data;
+        test::writeFile(data.path() / "scenes/Empty.json", R"({"objects": [{"name": "Keeper"}]})");
+        test::writeFile(data.path() / "templates/Crate.json",
+                        R"({"name": "Crate", "components": [{"type": "Rigidbody2D"}, {"type": "BoxCollider2D"}]})");
+        test::TestEngine t(data.path().string(), 0.1);
+        ASSERT_EQ(t.engine.loadSceneNow("Empty"), "");
+        GameObject* zone = t.engine.createObject("Zone");
+        t.engine.addComponent<BoxCollider2D>(*zone)->setTrigger(true);
+        auto* placer = t.engine.addComponent<Placer>(*zone);
+        placer->outOfReach = outOfReach;
+        GameObject* mover = t.engine.createObject("Mover");
+        t.engine.addComponent<Rigidbody2D>(*mover)->setGravityScale(0);
+        t.engine.addComponent<BoxCollider2D>(*mover);
+        t.run(1);
+        ASSERT_NE(placer->placed, nullptr);
+        auto* crate = placer->placed->getComponent<Rigidbody2D>();
+        if (outOfReach < 0.1f) {
+            EXPECT_NE(crate->body(), nullptr);
+            EXPECT_NEAR(crate->velocity().y, -9.81f * 4 / 60, 1e-3f);
+        } else {
+            EXPECT_EQ(crate->body(), nullptr);
+            EXPECT_EQ(placer->placed->position().y, 10);
+            t.run(1);
+            EXPECT_NE(crate->body(), nullptr);
+        }
+    }
 }
