@@ -12,12 +12,16 @@
 // The character is carried 5 units above the floor, clear of every portal of the shipped
 // rooms but inside every room trigger, and its collider is made a trigger, so no wall or
 // ceiling it passes (a gate, a low roof) can kill it: the chain runs for as long as the
-// benchmark does. Its body still steps in the world with everything else, and it still takes
-// the coins it passes through.
+// benchmark does. It is carried by taking its gravity and its vertical velocity away after the
+// controller's update, so that it runs on through the steps as the game moves it, rather than
+// by setting its position between frames (which would make every frame sync a moved body).
+// Its body still steps in the world with everything else, and it still takes the coins it
+// passes through.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -35,6 +39,15 @@ namespace {
 constexpr double kFrameSeconds = 1.0 / 30.0;
 constexpr float kCarryHeight = 5.5f;
 
+// Updated after the character's controller (it is added last): no fall in this frame's steps.
+struct Carrier : eng::Component {
+    void update() override {
+        auto* rb = gameObject().getComponent<eng::Rigidbody2D>();
+        rb->setGravityScale(0);
+        rb->setVelocity({rb->velocity().x, 0});
+    }
+};
+
 struct ChainRun {
     eng::HeadlessBackend backend{kFrameSeconds};
     eng::Engine engine{backend, eng::EngineConfig{TAVRUNE_DATA_ROOT, TAVRUNE_ASSET_ROOT,
@@ -49,7 +62,10 @@ struct ChainRun {
         error = engine.loadSceneNow("Scene_N");
         player = engine.find("P_Player");
         if (error.empty() && !player) error = "no P_Player";
-        if (player) player->getComponent<eng::CapsuleCollider2D>()->setTrigger(true);
+        if (!player) return;
+        player->getComponent<eng::CapsuleCollider2D>()->setTrigger(true);
+        player->setPosition({player->position().x, kCarryHeight, 0});
+        engine.addComponent<Carrier>(*player);
     }
     // One frame at time scale 1: how long the engine's frame took, and what it did to the
     // chain. Only the frame is timed, not the carrying or the looking.
@@ -61,8 +77,6 @@ struct ChainRun {
         using Clock = std::chrono::steady_clock;
         S_Instance::StockedTimeScale = 1;
         engine.time().setTimeScale(1);
-        player->setPosition({player->position().x, kCarryHeight, 0});
-        player->getComponent<eng::Rigidbody2D>()->setVelocity({0, 0});
         float before = player->position().x;
         auto t0 = Clock::now();
         engine.frame();
@@ -125,6 +139,10 @@ void BM_RoomChain_Frame(benchmark::State& state) {
     }
     if (S_Instance::PlayerSpeed == 0) {
         state.SkipWithError("the character died, so the chain stopped: the figures would be a dead world's");
+        return;
+    }
+    if (std::fabs(run->player->position().y - kCarryHeight) > 1e-3f) {
+        state.SkipWithError("the character was not carried at its height");
         return;
     }
     double plainTotal = 0;

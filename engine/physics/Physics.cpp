@@ -117,6 +117,9 @@ void Physics::advance(float dt) {
 void Physics::step(float h) {
     syncMoved();
     applyTravel(travelShare_);
+    // This step finds and evaluates whatever came or went before it.
+    discoverAll_ = false;
+    staticChanges_.clear();
     stepping_ = true;
     world_->Step(h, kVelocityIterations, kPositionIterations);
     stepping_ = false;
@@ -130,13 +133,38 @@ void Physics::step(float h) {
 void Physics::discoverContacts() {
     if (!newColliders_) return;
     newColliders_ = false;
+    const bool moved = !dirty_.empty();
     syncMoved();
+    bool needed = discoverAll_ || moved;
+    for (const b2AABB& box : staticChanges_) needed = needed || touchesDynamic(box);
+    discoverAll_ = false;
+    staticChanges_.clear();
+    // Static colliders meet nothing but dynamic bodies; with none near them and nothing
+    // moved since the last step, a step of no time would find nothing (a room placed ahead).
+    if (!needed) return;
     // A step of no time finds and evaluates the new contacts without moving anything.
     stepping_ = true;
     world_->Step(0, kVelocityIterations, kPositionIterations);
     stepping_ = false;
     settlePairs();
     dispatchPending();
+}
+
+bool Physics::touchesDynamic(const b2AABB& box) const {
+    // Box2D pairs fixtures whose boxes, fattened by b2_aabbExtension, overlap.
+    constexpr float kMargin = 0.25f;
+    for (const Rigidbody2D* rb : bodies_) {
+        if (rb->body_->GetType() != b2_dynamicBody) continue;
+        for (const b2Fixture* f = rb->body_->GetFixtureList(); f; f = f->GetNext()) {
+            for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+                const b2AABB& a = f->GetAABB(i);
+                if (a.lowerBound.x - kMargin <= box.upperBound.x && box.lowerBound.x - kMargin <= a.upperBound.x &&
+                    a.lowerBound.y - kMargin <= box.upperBound.y && box.lowerBound.y - kMargin <= a.upperBound.y)
+                    return true;
+            }
+        }
+    }
+    return false;
 }
 
 void Physics::applyTravel(float share) {
@@ -208,6 +236,7 @@ void Physics::bodyEnabled(Rigidbody2D& rb) {
     def.linearVelocity.Set(rb.pendingVelocity_.x, rb.pendingVelocity_.y);
     rb.body_ = world_->CreateBody(&def);
     bodies_.push_back(&rb);
+    discoverAll_ = true;
     ++o.physicsUsers_;
     // Colliders that were enabled before this body (static until now) move onto it.
     rehome(o, nullptr);
@@ -288,6 +317,7 @@ void Physics::attach(Collider2D& c) {
         c.builtFrame_ = bodyFrame(c.attached_->gameObject()).inverse() * world;
         c.addFixtures(c.attached_->body_, c.builtFrame_);
         massChanged(*c.attached_);
+        discoverAll_ = true;
         return;
     }
     auto* box = c.hooks() & kIsBox ? static_cast<BoxCollider2D*>(&c) : nullptr;
@@ -306,6 +336,8 @@ void Physics::attach(Collider2D& c) {
     c.ownBody_ = world_->CreateBody(&def);
     c.builtFrame_ = bodyFrame(o).inverse() * world;
     c.addFixtures(c.ownBody_, c.builtFrame_);
+    for (b2Fixture* f : c.fixtures_)
+        for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) staticChanges_.push_back(f->GetAABB(i));
 }
 
 void Physics::detach(Collider2D& c) {
@@ -677,6 +709,13 @@ Box worldBox(const BoxCollider2D& b) {
     return {centre.x - hx, centre.x + hx, centre.y - hy, centre.y + hy};
 }
 
+b2AABB boxOf(const Box& b) {
+    b2AABB a;
+    a.lowerBound.Set(b.left, b.bottom);
+    a.upperBound.Set(b.right, b.top);
+    return a;
+}
+
 bool lineUp(const GroundRun& run, const Box& b) {
     return std::fabs(run.bottom - b.bottom) <= kAlign && std::fabs(run.top - b.top) <= kAlign;
 }
@@ -722,6 +761,7 @@ void Physics::joinRun(BoxCollider2D& box) {
     box.run_ = run;
     run->members.push_back(&box);
     reshapeRun(*run);
+    staticChanges_.push_back(boxOf(b));
 }
 
 void Physics::reshapeRun(GroundRun& run) {
@@ -750,6 +790,8 @@ void Physics::reshapeRun(GroundRun& run) {
 }
 
 void Physics::leaveRun(BoxCollider2D& box) {
+    // The run loses (at most) what this box covered.
+    staticChanges_.push_back(boxOf({box.runBox_[0], box.runBox_[1], box.runBox_[2], box.runBox_[3]}));
     GroundRun* run = box.run_;
     box.run_ = nullptr;
     std::erase(run->members, &box);

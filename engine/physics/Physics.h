@@ -20,6 +20,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
+struct b2AABB;
 class b2World;
 class b2Contact;
 class b2Body;
@@ -71,6 +72,8 @@ public:
     bool admitHeld();
     // Reports the contacts that colliders enabled since the last step already have, without
     // moving anything, so that a body placed on the ground stands on it from its first update.
+    // When there can be none (only static colliders came or went, touching no dynamic body,
+    // and nothing moved), it does nothing: the next step finds their pairs.
     void discoverContacts();
     // Dispatches events queued outside a step (colliders disabled or destroyed).
     void dispatchPending();
@@ -178,6 +181,11 @@ private:
     std::vector<Event> events_;
     float travelShare_ = 0;
     bool newColliders_ = false;
+    // Since the last step: whether a body, or a collider on one, came; and where static
+    // colliders came or a ground run lost a piece.
+    bool discoverAll_ = false;
+    std::vector<b2AABB> staticChanges_;
+    bool touchesDynamic(const b2AABB& box) const;
     float holding_ = 0;
     std::vector<Component*> held_;  // Rigidbody2D and Collider2D, in the order enabled
     float heldFor_ = 0, heldAtMost_ = 0;  // game seconds waited, and the least allowed

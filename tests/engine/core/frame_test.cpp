@@ -57,6 +57,17 @@ GameObject* fallingBox(Engine& e, std::vector<std::string>& log, float y) {
     return o;
 }
 
+// What one frame called, and where the boxes ended.
+struct FrameSeen {
+    std::vector<std::string> calls;
+    float y;
+    bool operator==(const FrameSeen&) const = default;
+};
+void PrintTo(const FrameSeen& f, std::ostream* os) {
+    for (const std::string& c : f.calls) *os << c << " ";
+    *os << "y " << f.y;
+}
+
 } // namespace
 
 TEST(Frame, HooksRunInTheFrameOrder) {
@@ -80,6 +91,54 @@ TEST(Frame, HooksRunInTheFrameOrder) {
     faller->getComponent<Rigidbody2D>()->setVelocity({0, -3});
     t.run(1);
     EXPECT_EQ(fallLog, (std::vector<std::string>{"start", "update", "coroutine", "collision", "lateUpdate"}));
+}
+
+// The step of no time at a frame's start reports what new colliders already touch. It is
+// skipped when they can touch nothing (only static colliders came, far from every moving
+// body, and nothing moved): the frames then go exactly as if nothing had been placed, a box
+// landing in the physics included (a step of no time would have reported the landing before
+// the updates, because Box2D first sees it touch at the start of a step). One placed onto a
+// body is reported before the body's update.
+// A static box laid in one go, shaped before its collider comes (so nothing of it moves).
+void layGround(Engine& e, float x, float width) {
+    GameObject* g = e.createObject("Laid");
+    g->setPosition({x, -0.5f, 0});
+    g->setLocalScale({width, 1, 1});
+    e.addComponent<BoxCollider2D>(*g);
+}
+
+TEST(Frame, AColliderPlacedOutOfReachChangesNothingAndOneOnABodyIsReportedFirst) {
+    auto play = [](int placeFarAt) {
+        test::TestEngine t;
+        std::vector<std::string> log;
+        ground(t.engine, 0, 10);
+        GameObject* resting = fallingBox(t.engine, log, 0.5f);
+        GameObject* landing = fallingBox(t.engine, log, 0.62f);
+        landing->setPosition({3, 0.62f, 0});
+        landing->getComponent<Rigidbody2D>()->setVelocity({0, -3});
+        std::vector<FrameSeen> frames;
+        for (int i = 0; i < 6; ++i) {
+            if (i == placeFarAt) layGround(t.engine, 500, 5);
+            t.run(1);
+            frames.push_back({log, resting->position().y + landing->position().y});
+            log.clear();
+        }
+        return frames;
+    };
+    const std::vector<FrameSeen> plain = play(-1);
+    ASSERT_EQ(plain[1].calls, (std::vector<std::string>{"update", "update", "collision", "lateUpdate", "lateUpdate"}))
+        << "the landing, from the physics";
+    for (int at : {0, 1, 2, 5}) EXPECT_EQ(play(at), plain) << "a far collider placed before frame " << at;
+
+    test::TestEngine t;
+    std::vector<std::string> log;
+    GameObject* box = fallingBox(t.engine, log, 0.5f);
+    box->getComponent<Rigidbody2D>()->setGravityScale(0);
+    t.run(2);
+    log.clear();
+    layGround(t.engine, 0, 10);  // under the box, touching it
+    t.run(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"collision", "update", "lateUpdate"}));
 }
 
 TEST(Frame, DestroyAskedInAContactHappensAtTheEndOfTheFrame) {
