@@ -1,10 +1,11 @@
 // The real room chain of Scene_N, frame by frame, with its spawns and world shifts: the mean
 // frame, the worst ordinary frame, and the worst frame that spawned a room or shifted the
 // world, each timed alone, and the spawn and shift figures as multiples of the mean ordinary
-// frame. A spawn's work reaches into the two frames after it (the new room's fixtures join
-// the world at the start of the next frame, and the next quiet frame builds a spare of the
-// room used), so those are reported on their own too, as after_spawn and second_after_spawn,
-// and none of the three counts as ordinary. The scene's first frame (every start of the
+// frame. A spawn's work reaches into the frames after it (the new room's fixtures join the
+// world from the start of the next frame on, a large room's over a few frames, and the next
+// quiet frame builds a spare of the room used), so those are reported on their own too: the
+// next frame as after_spawn, the one after as second_after_spawn, and the eight after those
+// as later_after_spawn. None of them counts as ordinary. The scene's first frame (every start of the
 // scene, and the first room's spawn) is reported on its own, as first_frame_ns, and counted
 // in no other figure. The bare-physics figure to set them beside is BM_SceneN_BarePhysics
 // (same binary).
@@ -99,8 +100,13 @@ void BM_RoomChain_Frame(benchmark::State& state) {
     eng::ObjectRef newest;
     double total = 0, worstPlain = 0, worstSpawn = 0, worstShift = 0, spawnTotal = 0, shiftTotal = 0;
     // The frames one and two after a spawn.
-    double afterTotal[2] = {}, worstAfter[2] = {};
-    int64_t afterCount[2] = {};
+    // The frame after a spawn, the one after that, and the eight after those.
+    constexpr int kLater = 10;
+    double afterTotal[3] = {}, worstAfter[3] = {};
+    // Every spawn, after-spawn and shift frame, for their 95th percentiles: the worst frame of
+    // a kind is mostly the machine's (an interrupt, a page fault; see worst_plain_ns).
+    std::vector<double> spawnNs, shiftNs, afterNs[3];
+    int64_t afterCount[3] = {};
     int sinceSpawn = 99;
     std::vector<double> plain;
     int64_t frames = 0, spawns = 0, shifts = 0;
@@ -115,22 +121,25 @@ void BM_RoomChain_Frame(benchmark::State& state) {
         total += ns;
         ++frames;
         sinceSpawn = s.spawned ? 0 : sinceSpawn + 1;
-        const bool afterSpawn = sinceSpawn == 1 || sinceSpawn == 2;
+        const bool afterSpawn = sinceSpawn >= 1 && sinceSpawn <= kLater;
         if (afterSpawn && !s.shifted) {
-            int k = sinceSpawn - 1;
+            int k = std::min(sinceSpawn, 3) - 1;
             ++afterCount[k];
             afterTotal[k] += ns;
             worstAfter[k] = std::max(worstAfter[k], ns);
+            afterNs[k].push_back(ns);
         }
         if (s.spawned) {
             ++spawns;
             spawnTotal += ns;
             worstSpawn = std::max(worstSpawn, ns);
+            spawnNs.push_back(ns);
         }
         if (s.shifted) {
             ++shifts;
             shiftTotal += ns;
             worstShift = std::max(worstShift, ns);
+            shiftNs.push_back(ns);
         }
         if (!s.spawned && !s.shifted && !afterSpawn) {
             worstPlain = std::max(worstPlain, ns);
@@ -164,12 +173,21 @@ void BM_RoomChain_Frame(benchmark::State& state) {
     state.counters["worst_spawn_x_plain"] = inPlainFrames(worstSpawn);
     state.counters["shift_x_plain"] = inPlainFrames(shifts ? shiftTotal / shifts : 0);
     state.counters["worst_shift_x_plain"] = inPlainFrames(worstShift);
-    for (int k = 0; k < 2; ++k) {
-        const std::string name = k == 0 ? "after_spawn" : "second_after_spawn";
+    auto p95 = [](std::vector<double> v) {
+        if (v.empty()) return 0.0;
+        std::sort(v.begin(), v.end());
+        return v[v.size() * 95 / 100];
+    };
+    state.counters["p95_spawn_x_plain"] = inPlainFrames(p95(spawnNs));
+    state.counters["p95_shift_x_plain"] = inPlainFrames(p95(shiftNs));
+    state.counters["worst_plain_x_plain"] = inPlainFrames(worstPlain);
+    for (int k = 0; k < 3; ++k) {
+        const std::string name = k == 0 ? "after_spawn" : k == 1 ? "second_after_spawn" : "later_after_spawn";
         const double mean = afterCount[k] ? afterTotal[k] / afterCount[k] : 0;
         state.counters["mean_" + name + "_ns"] = mean;
         state.counters[name + "_x_plain"] = inPlainFrames(mean);
         state.counters["worst_" + name + "_x_plain"] = inPlainFrames(worstAfter[k]);
+        state.counters["p95_" + name + "_x_plain"] = inPlainFrames(p95(afterNs[k]));
     }
     state.counters["spawns"] = static_cast<double>(spawns);
     state.counters["shifts"] = static_cast<double>(shifts);

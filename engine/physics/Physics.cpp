@@ -105,7 +105,7 @@ void Physics::advance(float dt) {
     for (int i = 0; i < n; ++i) {
         // A frame long enough (a high time scale) lets things placed ahead wait only as long
         // as they are out of reach.
-        if (!held_.empty() && (heldFor_ += h) > heldAtMost_) admitHeld();
+        if (!held_.empty() && (heldFor_ += h) > heldAtMost_) admitHeld(true);
         travelShare_ = 1.0f / static_cast<float>(n - i);
         step(h);
         if (engine_.time().timeScale() == 0) break;
@@ -198,11 +198,21 @@ void Physics::keep(Component& c) {
     held_.push_back(&c);
 }
 
-bool Physics::admitHeld() {
+bool Physics::admitHeld(bool all) {
     if (held_.empty()) return false;
-    std::vector<Component*> waiting;
-    waiting.swap(held_);
-    for (Component* c : waiting) {
+    // A body takes everything waiting with it, so that nothing it is made of or stands on
+    // comes later; static colliders on no body can come a few at a time.
+    auto onBody = [](Component* c) {
+        if (c->hooks() & kIsBody) return true;
+        for (const GameObject* g = &c->gameObject(); g; g = g->parent())
+            if (bodyOn(*g)) return true;
+        return false;
+    };
+    size_t n = held_.size();
+    if (!all && std::none_of(held_.begin(), held_.end(), onBody)) n = std::min(n, kAdmittedPerFrame);
+    std::vector<Component*> now(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(n));
+    held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(n));
+    for (Component* c : now) {
         if (c->hooks() & kIsBody) {
             auto& rb = static_cast<Rigidbody2D&>(*c);
             rb.held_ = false;

@@ -62,14 +62,17 @@ public:
     // back, dispatch events.
     void step(float h);
     // While holding (`seconds` > 0), bodies and colliders that are enabled wait outside the
-    // world until admitHeld, which the engine calls at the start of the next frame before
-    // anything else runs, or until a step would take them past `seconds` of game time
-    // waiting, whichever comes first: for objects placed ahead of play, out of reach for that
-    // long (see Engine::instantiateAhead). They join in the order they were enabled. Returns
-    // the setting before; 0 stops holding.
+    // world until admitHeld, which the engine calls at the start of each frame before anything
+    // else runs, or until a step would take them past `seconds` of game time waiting,
+    // whichever comes first: for objects placed ahead of play, out of reach for that long (see
+    // Engine::instantiateAhead). They join in the order they were enabled: all at once when a
+    // body is among them, else kAdmittedPerFrame static colliders a frame, so that a large
+    // room (a gate of switch cubes) spreads its fixtures over a few frames. Returns the
+    // setting before; 0 stops holding.
     float hold(float seconds) { return std::exchange(holding_, seconds); }
-    // Whether anything was waiting.
-    bool admitHeld();
+    static constexpr size_t kAdmittedPerFrame = 8;
+    // `all`: everything waiting, else a frame's share. Whether anything was waiting.
+    bool admitHeld(bool all = false);
     // Reports the contacts that colliders enabled since the last step already have, without
     // moving anything, so that a body placed on the ground stands on it from its first update.
     // When there can be none (only static colliders came or went, touching no dynamic body,

@@ -141,3 +141,42 @@ TEST(InstantiateAheadInALongFrame, WaitsOnlyAsLongAsItIsOutOfReach) {
         }
     }
 }
+
+// A large room of static colliders joins a few a frame, and all by
+// the time it said it would be out of reach; with a body among them, all at once.
+TEST(InstantiateAheadLarge, StaticCollidersJoinAFewAFrameUntilTheyMustAllBeThere) {
+    struct Case {
+        float outOfReach;
+        bool withBody;
+        std::vector<int> bodiesAfterEachFrame;  // beyond the scene's own
+    };
+    // 20 trigger zones (each on a static body of its own); two steps a frame of 1/60 s each.
+    const int k = static_cast<int>(Physics::kAdmittedPerFrame);
+    const std::vector<Case> cases = {
+        {1.0f, false, {k, 2 * k, 20, 20}},
+        {0.04f, false, {k, 20, 20}},  // the third step would pass 0.04 s: the rest join before it
+        {1.0f, true, {21, 21}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "out of reach for " << c.outOfReach << (c.withBody ? ", with a body" : ""));
+        test::TempDir data;
+        test::writeFile(data.path() / "scenes/Empty.json", R"({"objects": [{"name": "Keeper"}]})");
+        std::string zones;
+        for (int i = 0; i < 20; ++i)
+            zones += std::string(i ? "," : "") + R"({"name": "Zone)" + std::to_string(i) + R"(", "position": [)" +
+                     std::to_string(i * 2) + R"(, 0], "components": [{"type": "BoxCollider2D", "isTrigger": true}]})";
+        std::string body = c.withBody ? R"(, {"name": "Crate", "position": [0, 5], "components": [{"type": "Rigidbody2D", "gravityScale": 0}, {"type": "BoxCollider2D"}]})" : "";
+        test::writeFile(data.path() / "templates/Zones.json", R"({"name": "Zones", "children": [)" + zones + body + "]}");
+        test::TestEngine t(data.path().string());
+        ASSERT_EQ(t.engine.loadSceneNow("Empty"), "");
+        t.run(1);
+        const int before = t.engine.physics().world().GetBodyCount();
+        t.engine.instantiateAhead(t.engine.resources().templateNamed("Zones"), {100, 0, 0}, c.outOfReach);
+        std::vector<int> seen;
+        for (size_t f = 0; f < c.bodiesAfterEachFrame.size(); ++f) {
+            t.run(1);
+            seen.push_back(t.engine.physics().world().GetBodyCount() - before);
+        }
+        EXPECT_EQ(seen, c.bodiesAfterEachFrame);
+    }
+}
