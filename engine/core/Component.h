@@ -1,8 +1,9 @@
 #pragma once
 // A behaviour attached to a GameObject. The engine calls the hooks below; a component
 // overrides only those it needs. Within one frame the order is always:
-//   1. bodies and colliders placed ahead in the last frame join the physics world
-//      (Engine::instantiateAhead); input is sampled (levels; edges against the previous frame)
+//   1. bodies and colliders placed ahead join the physics world (Engine::instantiateAhead),
+//      and floors that lost a piece take their new shape; input is sampled (levels; edges
+//      against the previous frame)
 //   2. start(), for every component created since the last frame, in creation order, so
 //      set-up runs before any contact can reach the component; then the contacts that
 //      colliders created since the last frame already touch are reported (nothing moves),

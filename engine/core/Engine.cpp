@@ -50,6 +50,7 @@ void Engine::frame() {
     // Objects placed ahead in the last frame; this frame has their fixtures to make and is
     // no frame for building a spare.
     if (physics_->admitHeld()) busyFrame_ = true;
+    physics_->refreshDirtyRuns();
 
     inputSample_.pointer.clear();
     inputSample_.clicks.clear();

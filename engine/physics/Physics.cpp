@@ -87,11 +87,6 @@ Physics::~Physics() {
     world_.reset();
 }
 
-b2World& Physics::world() {
-    refreshDirtyRuns();
-    return *world_;
-}
-
 int Physics::stepsFor(float dt) {
     if (!(dt > 0)) return 0;
     // A hair of slack so that a 1/30 s frame is two steps, not three.
@@ -814,9 +809,10 @@ void Physics::leaveRun(BoxCollider2D& box) {
         refreshRun(run);
         return;
     }
-    // A run that only got shorter (a room behind the character going) is reshaped before the
-    // next step rather than now: nothing steps in between, and the frame that destroys a room
-    // is the frame that spawned the next one.
+    // A run that only got shorter (a room behind the character going) is reshaped at the
+    // start of the next frame (or before the next step, if that comes first) rather than now:
+    // nothing steps in between, and the frame that destroys a room is the frame that spawned
+    // the next one.
     if (std::find(dirtyRuns_.begin(), dirtyRuns_.end(), run) == dirtyRuns_.end()) dirtyRuns_.push_back(run);
 }
 

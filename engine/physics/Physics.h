@@ -49,8 +49,7 @@ public:
     explicit Physics(Engine& engine);
     ~Physics();
 
-    // Box2D's world, with every ground run in its final shape (see leaveRun).
-    b2World& world();
+    b2World& world() { return *world_; }
 
     // The number of equal steps a frame of `dt` game seconds is cut into.
     static int stepsFor(float dt);
@@ -73,6 +72,10 @@ public:
     static constexpr size_t kAdmittedPerFrame = 8;
     // `all`: everything waiting, else a frame's share. Whether anything was waiting.
     bool admitHeld(bool all = false);
+    // Reshapes the ground runs that lost a piece since the last step (see leaveRun). The
+    // engine calls it at the start of each frame, after admitHeld and before anything can
+    // look into the world, so that what a look sees never depends on who looked before.
+    void refreshDirtyRuns();
     // Reports the contacts that colliders enabled since the last step already have, without
     // moving anything, so that a body placed on the ground stands on it from its first update.
     // When there can be none (only static colliders came or went, touching no dynamic body,
@@ -153,7 +156,6 @@ private:
     void joinRun(BoxCollider2D& box);
     void leaveRun(BoxCollider2D& box);
     void refreshRun(GroundRun* run);
-    void refreshDirtyRuns();
     // Whether the run's members, sorted by their left edges, still join up.
     static bool contiguous(const GroundRun& run);
     void reshapeRun(GroundRun& run);

@@ -192,27 +192,42 @@ TEST(Physics, ShiftingTheOriginMovesBodiesInPlaceAndPutsBackWhatTheGameLeft) {
     EXPECT_EQ(r.object->position().y, restingY);
 }
 
+namespace {
+// Looks into the world from its update, as game code does, at the points it is given.
+struct Looker : Component {
+    std::vector<Vec2> at;
+    std::vector<std::vector<std::string>> seen;
+    void update() override {
+        seen.clear();
+        for (Vec2 p : at) seen.push_back(collidersAt(engine(), p));
+    }
+};
+} // namespace
+
 TEST(Physics, AFloorsDestroyedEndIsGoneBeforeAnythingLooksOrSteps) {
     test::TestEngine t;
     GameObject* behind = floorPiece(t.engine, -20, 5);
     floorPiece(t.engine, 5, 60);
     Runner r = runner(t.engine, 30, 0.5f);
+    auto* looker = t.engine.addComponent<Looker>(*t.engine.createObject("Looker"));
+    looker->at = {{-10, -0.5f}, {10, -0.5f}};
     t.run(30);
+    ASSERT_EQ(looker->seen, (std::vector<std::vector<std::string>>{{"Floor"}, {"Floor"}}));
     t.engine.destroy(behind->ref());
-    t.run(1);  // the floor got shorter at the end of this frame; no step since
-    EXPECT_EQ(collidersAt(t.engine, {-10, -0.5f}), std::vector<std::string>{});
-    EXPECT_EQ(collidersAt(t.engine, {10, -0.5f}), std::vector<std::string>{"Floor"});
+    t.run(1);  // the floor gets shorter at the end of this frame
+    t.run(1);
+    EXPECT_EQ(looker->seen, (std::vector<std::vector<std::string>>{{}, {"Floor"}}));
 
-    // Again, and a piece laid where the old end was, before anything looks: it starts a
-    // floor of its own rather than joining the one it no longer touches.
+    // Again, and a piece laid where the old end was before the next frame: it starts a floor
+    // of its own rather than joining the one it no longer touches.
     GameObject* next = floorPiece(t.engine, 60, 90);
     t.run(1);
     t.engine.destroy(next->ref());
     t.run(1);
-    GameObject* apart = floorPiece(t.engine, 70, 100);
-    apart->setName("Apart");
-    EXPECT_EQ(collidersAt(t.engine, {80, -0.5f}), std::vector<std::string>{"Apart"});
-    EXPECT_EQ(collidersAt(t.engine, {65, -0.5f}), std::vector<std::string>{}) << "a gap from 60 to 70";
+    floorPiece(t.engine, 70, 100)->setName("Apart");
+    looker->at = {{80, -0.5f}, {65, -0.5f}};
+    t.run(1);
+    EXPECT_EQ(looker->seen, (std::vector<std::vector<std::string>>{{"Apart"}, {}})) << "a gap from 60 to 70";
     runAlong(t, r, 10, 20, [&](int frame) { ASSERT_EQ(r.body->velocity().y, 0.0f) << frame; });
     EXPECT_EQ(r.watch->count("exit"), 0);
 }

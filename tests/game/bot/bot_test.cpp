@@ -43,6 +43,19 @@ TEST(Bot, ASessionPlaysRunsGoesRoundTheMenusAndReplaysToTheSameState) {
     EXPECT_NE(otherSeed.out, first.out);
 }
 
+// The look-ahead bot looks into the physics world every frame; its recording, played back
+// without it, must still end in the same state, so looking must change nothing in the world.
+TEST(Bot, ALookAheadSessionReplaysToTheSameState) {
+    test::TempDir dir;
+    Outcome first = runTavrune(dir, {"--headless", "--bot", "24", "--bot-policy", "lookahead", "--frames", "6000", "--dump-state"});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_NE(first.err.find("portal"), std::string::npos) << "the session should reach other rooms and modes: " << first.err;
+    Outcome played = runTavrune(dir, {"--headless", "--replay", (dir.path() / "data/replays/run-000001.replay").string(),
+                                      "--dump-state"});
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    EXPECT_EQ(played.out, first.out);
+}
+
 struct Broken {
     const char* name;
     float speed;
