@@ -98,18 +98,27 @@ void BM_RoomChain_Frame(benchmark::State& state) {
         return;
     }
     eng::ObjectRef newest;
-    double total = 0, worstPlain = 0, worstSpawn = 0, worstShift = 0, spawnTotal = 0, shiftTotal = 0;
-    // The frames one and two after a spawn.
+    // Frame times by kind. The worst frame of a kind is mostly the machine's (an interrupt, a
+    // page fault; see worst_plain_ns), so each kind also gets its 95th percentile.
+    struct Frames {
+        std::vector<double> ns;
+        double mean() const {
+            double sum = 0;
+            for (double v : ns) sum += v;
+            return ns.empty() ? 0 : sum / ns.size();
+        }
+        double worst() const { return ns.empty() ? 0 : *std::max_element(ns.begin(), ns.end()); }
+        double percentile(int p) const {
+            if (ns.empty()) return 0;
+            std::vector<double> sorted = ns;
+            std::sort(sorted.begin(), sorted.end());
+            return sorted[sorted.size() * p / 100];
+        }
+    };
     // The frame after a spawn, the one after that, and the eight after those.
     constexpr int kLater = 10;
-    double afterTotal[3] = {}, worstAfter[3] = {};
-    // Every spawn, after-spawn and shift frame, for their 95th percentiles: the worst frame of
-    // a kind is mostly the machine's (an interrupt, a page fault; see worst_plain_ns).
-    std::vector<double> spawnNs, shiftNs, afterNs[3];
-    int64_t afterCount[3] = {};
+    Frames all, plain, spawn, shift, after[3];
     int sinceSpawn = 99;
-    std::vector<double> plain;
-    int64_t frames = 0, spawns = 0, shifts = 0;
     double firstFrame = -1;
     for (auto _ : state) {
         ChainRun::Step s = run->advance(newest);
@@ -118,33 +127,13 @@ void BM_RoomChain_Frame(benchmark::State& state) {
             firstFrame = ns;
             continue;
         }
-        total += ns;
-        ++frames;
+        all.ns.push_back(ns);
         sinceSpawn = s.spawned ? 0 : sinceSpawn + 1;
         const bool afterSpawn = sinceSpawn >= 1 && sinceSpawn <= kLater;
-        if (afterSpawn && !s.shifted) {
-            int k = std::min(sinceSpawn, 3) - 1;
-            ++afterCount[k];
-            afterTotal[k] += ns;
-            worstAfter[k] = std::max(worstAfter[k], ns);
-            afterNs[k].push_back(ns);
-        }
-        if (s.spawned) {
-            ++spawns;
-            spawnTotal += ns;
-            worstSpawn = std::max(worstSpawn, ns);
-            spawnNs.push_back(ns);
-        }
-        if (s.shifted) {
-            ++shifts;
-            shiftTotal += ns;
-            worstShift = std::max(worstShift, ns);
-            shiftNs.push_back(ns);
-        }
-        if (!s.spawned && !s.shifted && !afterSpawn) {
-            worstPlain = std::max(worstPlain, ns);
-            plain.push_back(ns);
-        }
+        if (afterSpawn && !s.shifted) after[std::min(sinceSpawn, 3) - 1].ns.push_back(ns);
+        if (s.spawned) spawn.ns.push_back(ns);
+        if (s.shifted) shift.ns.push_back(ns);
+        if (!s.spawned && !s.shifted && !afterSpawn) plain.ns.push_back(ns);
     }
     if (S_Instance::PlayerSpeed == 0) {
         state.SkipWithError("the character died, so the chain stopped: the figures would be a dead world's");
@@ -154,43 +143,32 @@ void BM_RoomChain_Frame(benchmark::State& state) {
         state.SkipWithError("the character was not carried at its height");
         return;
     }
-    double plainTotal = 0;
-    for (double ns : plain) plainTotal += ns;
-    std::sort(plain.begin(), plain.end());
-    const double meanPlain = plain.empty() ? 0 : plainTotal / plain.size();
+    const double meanPlain = plain.mean();
     auto inPlainFrames = [&](double ns) { return meanPlain > 0 ? ns / meanPlain : 0; };
-    state.SetItemsProcessed(frames);
+    state.SetItemsProcessed(static_cast<int64_t>(all.ns.size()));
     state.counters["first_frame_ns"] = firstFrame;
-    state.counters["mean_ns"] = frames ? total / frames : 0;
+    state.counters["mean_ns"] = all.mean();
     state.counters["mean_plain_ns"] = meanPlain;
-    state.counters["worst_plain_ns"] = worstPlain;
-    state.counters["p99_plain_ns"] = plain.empty() ? 0 : plain[plain.size() * 99 / 100];
-    state.counters["mean_spawn_ns"] = spawns ? spawnTotal / spawns : 0;
-    state.counters["mean_shift_ns"] = shifts ? shiftTotal / shifts : 0;
-    state.counters["worst_spawn_ns"] = worstSpawn;
-    state.counters["worst_shift_ns"] = worstShift;
-    state.counters["spawn_x_plain"] = inPlainFrames(spawns ? spawnTotal / spawns : 0);
-    state.counters["worst_spawn_x_plain"] = inPlainFrames(worstSpawn);
-    state.counters["shift_x_plain"] = inPlainFrames(shifts ? shiftTotal / shifts : 0);
-    state.counters["worst_shift_x_plain"] = inPlainFrames(worstShift);
-    auto p95 = [](std::vector<double> v) {
-        if (v.empty()) return 0.0;
-        std::sort(v.begin(), v.end());
-        return v[v.size() * 95 / 100];
-    };
-    state.counters["p95_spawn_x_plain"] = inPlainFrames(p95(spawnNs));
-    state.counters["p95_shift_x_plain"] = inPlainFrames(p95(shiftNs));
-    state.counters["worst_plain_x_plain"] = inPlainFrames(worstPlain);
-    for (int k = 0; k < 3; ++k) {
-        const std::string name = k == 0 ? "after_spawn" : k == 1 ? "second_after_spawn" : "later_after_spawn";
-        const double mean = afterCount[k] ? afterTotal[k] / afterCount[k] : 0;
-        state.counters["mean_" + name + "_ns"] = mean;
-        state.counters[name + "_x_plain"] = inPlainFrames(mean);
-        state.counters["worst_" + name + "_x_plain"] = inPlainFrames(worstAfter[k]);
-        state.counters["p95_" + name + "_x_plain"] = inPlainFrames(p95(afterNs[k]));
+    state.counters["worst_plain_ns"] = plain.worst();
+    state.counters["worst_plain_x_plain"] = inPlainFrames(plain.worst());
+    state.counters["p99_plain_ns"] = plain.percentile(99);
+    for (auto [name, frames] : {std::pair<std::string, const Frames*>{"spawn", &spawn}, {"shift", &shift}}) {
+        state.counters["mean_" + name + "_ns"] = frames->mean();
+        state.counters["worst_" + name + "_ns"] = frames->worst();
     }
-    state.counters["spawns"] = static_cast<double>(spawns);
-    state.counters["shifts"] = static_cast<double>(shifts);
+    const std::pair<std::string, const Frames*> kinds[] = {{"spawn", &spawn},
+                                                           {"shift", &shift},
+                                                           {"after_spawn", &after[0]},
+                                                           {"second_after_spawn", &after[1]},
+                                                           {"later_after_spawn", &after[2]}};
+    for (const auto& [name, frames] : kinds) {
+        state.counters[name + "_x_plain"] = inPlainFrames(frames->mean());
+        state.counters["worst_" + name + "_x_plain"] = inPlainFrames(frames->worst());
+        state.counters["p95_" + name + "_x_plain"] = inPlainFrames(frames->percentile(95));
+    }
+    for (int k = 0; k < 3; ++k) state.counters["mean_" + kinds[2 + k].first + "_ns"] = after[k].mean();
+    state.counters["spawns"] = static_cast<double>(spawn.ns.size());
+    state.counters["shifts"] = static_cast<double>(shift.ns.size());
     state.counters["objects_at_end"] = static_cast<double>(run->engine.allObjects().size());
 }
 BENCHMARK(BM_RoomChain_Frame)->Iterations(30000);

@@ -98,7 +98,6 @@ protected:
 private:
     friend class Engine;
     friend class GameObject;
-    friend class Physics;
     void refreshEnabledState();
 
     GameObject* owner_ = nullptr;

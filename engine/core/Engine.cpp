@@ -154,7 +154,7 @@ void Engine::refillSpares() {
         if (spares_[i].root) continue;
         try {
             spares_[i].root = loader_->buildTemplate(*spares_[i].tmpl);
-        } catch (const DataError& e) {
+        } catch (const DataError&) {
             // instantiate reports it when the template is used; a spare is only a head start.
             spares_.erase(spares_.begin() + static_cast<std::ptrdiff_t>(i));
         }

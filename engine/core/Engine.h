@@ -94,9 +94,9 @@ public:
     // Keeps one instance of `tmpl` built ahead, outside every scene, so that instantiating it
     // costs only placing and waking it: for a template spawned again and again in play (a
     // room of the chain). The spare is built at the end of a quiet frame (one that
-    // instantiated, destroyed, loaded and admitted nothing), one spare a frame, and again after each
-    // use. Spares go with the scene that asked for them. Since a spare is built before it is
-    // used, whatever a component's constructor takes from the game is taken then.
+    // instantiated, destroyed, loaded and admitted nothing), one spare a frame, and again
+    // after each use. Spares go with the scene that asked for them. Since a spare is built
+    // before it is used, whatever a component's constructor takes from the game is taken then.
     void keepReady(const Template& tmpl);
     // Builds a template and frees it at once, calling nothing: empty, or why it cannot be
     // built (checkers report this instead of a log line).
@@ -203,7 +203,7 @@ private:
         GameObject* root;  // built, not committed; nullptr while it is to be built again
     };
     std::vector<Spare> spares_;
-    bool busyFrame_ = false;  // something was instantiated, destroyed or loaded
+    bool busyFrame_ = false;  // something was instantiated, destroyed, loaded or admitted
     DrawList drawList_;
     InputSample inputSample_;
     uint64_t transformClock_ = 0;

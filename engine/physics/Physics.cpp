@@ -406,12 +406,12 @@ void Physics::syncMoved() {
         if (!o) continue;
         o->physicsDirty_ = false;
         for (auto& comp : o->components()) {
-            if (comp->hooks_ & kIsBody) {
+            if (comp->hooks() & kIsBody) {
                 auto* rb = static_cast<Rigidbody2D*>(comp.get());
                 if (!rb->body_ || !finitePose(*o)) continue;
                 Vec3 p = o->position();
                 rb->body_->SetTransform(b2Vec2(p.x, p.y), o->rotation() * kDegToRad);
-            } else if (comp->hooks_ & kIsCollider) {
+            } else if (comp->hooks() & kIsCollider) {
                 auto* c = static_cast<Collider2D*>(comp.get());
                 if (!c->registered_ || !finitePose(*o)) continue;
                 if (c->run_) {

@@ -37,10 +37,9 @@ void S_RoomSpawner::placeRandomRoom(eng::Vec2 location, bool ahead) {
     }
     const eng::Template* room = Room_ref[random().range(0, static_cast<int>(Room_ref.size()))];
     // A spawn comes from a trigger in the middle of the frame's physics, and the room starts
-    // some 28 units beyond the character: its physics can wait for the next frame. Half a
-    // game second is far within reach of nothing (a running character covers 10 units a
-    // game second). The first room is placed before the scene's first step and is there for
-    // it.
+    // some 28 units beyond the character: its physics can wait for the next frame. Nothing
+    // reaches it within half a game second (a running character covers 10 units a game
+    // second). The first room is placed before the scene's first step and is there for it.
     constexpr float kOutOfReach = 0.5f;
     eng::Vec3 at{location.x, location.y, 0};
     if (ahead)
