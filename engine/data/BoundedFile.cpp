@@ -70,7 +70,7 @@ bool readBoundedFile(const std::string& path, size_t maxBytes, std::string& byte
         if (bytes.size() + static_cast<size_t>(n) > maxBytes) {
             error = reason(path, "larger than " + std::to_string(maxBytes >> 10) + " KiB");
             ::close(fd);
-            bytes.clear();
+            bytes.append(buffer, maxBytes + 1 - bytes.size());
             errno = EFBIG;
             return false;
         }

@@ -11,8 +11,9 @@
 
 namespace eng {
 
-// Reads a whole regular file of at most `maxBytes` bytes. On failure returns false and
-// `error` is "PATH: reason".
+// Reads a whole regular file of at most `maxBytes` bytes. On failure returns false, `error`
+// is "PATH: reason" and errno says why (ENOENT: there is none; EFBIG: it is longer, and
+// `bytes` holds its first maxBytes + 1 bytes).
 bool readBoundedFile(const std::string& path, size_t maxBytes, std::string& bytes, std::string& error);
 
 // Opens a regular file for reading without blocking on what sits at `path`; -1 with `error`

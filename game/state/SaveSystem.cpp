@@ -74,8 +74,11 @@ std::optional<PlayerData> load(bool sayMissing) {
     }
     line += "; kept as " + inQuotes(aside);
     if (!kept.record) {
+        using State = SaveSystem::Inspection::State;
         line += ", and there is no good backup (" + inQuotes(backup) + ": " +
-                (kept.state == SaveSystem::Inspection::State::Missing ? std::string("none") : kept.reason) +
+                (kept.state == State::Missing   ? std::string("none")
+                 : kept.state == State::Damaged ? "damaged at byte " + std::to_string(kept.offset)
+                                                : kept.reason) +
                 "), so the game starts from its current values";
         logError(line);
         return std::nullopt;
@@ -121,8 +124,8 @@ void SaveSystem::SavePlayer() {
 SaveSystem::Inspection SaveSystem::Inspect(const std::string& path) {
     Inspection result;
     std::string bytes, why;
-    // One byte more than any save may have, so an over-long file is told from a damaged one.
-    if (!eng::readBoundedFile(path, save::kMaxFileBytes + 1, bytes, why)) {
+    // Past the longest save, one byte more is enough for the decoder to say it is too long.
+    if (!eng::readBoundedFile(path, save::kMaxFileBytes, bytes, why) && errno != EFBIG) {
         if (errno == ENOENT) return result;
         result.state = Inspection::State::Unreadable;
         result.reason = why.substr(std::min(why.size(), path.size() + 2));

@@ -127,7 +127,7 @@ TEST(Replays, DamagedRecordingsAndConflictingOptionsAreRefusedInOneLine) {
     }
     Outcome missing = runTavrune(dir, {"--headless", "--replay", (dir.path() / "none.replay").string()});
     EXPECT_EQ(missing.exitCode, 2);
-    EXPECT_NE(missing.err.find("none.replay: not a regular file"), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find("none.replay: no such file"), std::string::npos) << missing.err;
 }
 
 } // namespace

@@ -103,7 +103,8 @@ TEST(ScoreStore, AGarbageFileIsLoggedSetAsideAndReplaced) {
 }
 
 TEST(ScoreStore, ANameWithQuotesAndSqlIsStoredAndShownAsText) {
-    const std::string name = "Robert'); DROP TABLE scores;-- \"Bobby\" %s";
+    // Within the player-name cap, so it is stored and shown whole.
+    const std::string name = "');DROP TABLE scores;\"%s";
     SignedIn s(name);
     EXPECT_EQ(s.report(42), (std::vector<bool>{true}));
     EXPECT_EQ(s.report(41), (std::vector<bool>{true})) << "the table is still there";
