@@ -201,3 +201,46 @@ TEST(ScoreStore, AReportThatStaysLockedIsLoggedAsNotStored) {
 }
 
 } // namespace
+
+namespace {
+
+// The session ends right after the run's report: it is stored before the process goes, or,
+// when the database stays locked past the wait, said to be lost.
+TEST(ScoreStore, AtTheEndOfTheSessionAReportOnItsWayIsStoredOrSaidToBeLost) {
+    {
+        test::TempDir dir;
+        SignedIn s("Ada", dir.path().string());
+        std::vector<bool> results;
+        s.w.services->social().reportScore(321, s.w.settings.leaderboardNormal, [&](bool ok) { results.push_back(ok); });
+        EXPECT_EQ(s.w.services->localGameServices().settle(3.0), 0);
+        EXPECT_EQ(results, (std::vector<bool>{true}));
+        ScoreStore::Board b = readBoard((dir.path() / "leaderboard.db").string(), s.w.settings.leaderboardNormal, "Ada");
+        ASSERT_EQ(b.top.size(), 1u);
+        EXPECT_EQ(b.top[0].score, 321);
+    }
+    test::TempDir dir;
+    const std::string path = (dir.path() / "leaderboard.db").string();
+    { ScoreStore(path).add("other", "Someone", 1); }
+    LockingProcess locker(path);
+    ASSERT_TRUE(locker.locked());
+    SignedIn s("Ada", dir.path().string());
+    s.w.services->social().reportScore(654, s.w.settings.leaderboardNormal, {});
+    EXPECT_EQ(s.w.services->localGameServices().settle(0.3), 1);
+    EXPECT_EQ(s.w.linesWith("score report(s) could not be stored before the game ended and are lost"),
+              (std::vector<std::string>{"leaderboard: 1 score report(s) could not be stored before the game ended and are lost"}));
+}
+
+TEST(ScoreStore, DamagedDatabasesSetAsideAreNumberedAndNoneIsReplaced) {
+    test::TempDir dir;
+    const std::filesystem::path db = dir.path() / "leaderboard.db";
+    SignedIn s("Ada", dir.path().string());
+    for (const char* garbage : {"first damaged file", "second damaged file"}) {
+        std::ofstream(db, std::ios::binary) << std::string(4096, garbage[0]) << garbage;
+        EXPECT_EQ(s.report(5), (std::vector<bool>{true}));
+    }
+    EXPECT_EQ(readFile(db.string() + ".bad"), std::string(4096, 'f') + "first damaged file");
+    EXPECT_EQ(readFile(db.string() + ".bad.2"), std::string(4096, 's') + "second damaged file");
+    EXPECT_EQ(s.w.linesWith("was damaged").size(), 2u);
+}
+
+} // namespace
