@@ -276,3 +276,40 @@ TEST(DataDirectory, CountersAtTheirLimitsStayThereThroughPlay) {
 }
 
 } // namespace
+
+namespace {
+
+// A save that cannot be read: the session plays, saves nothing, and shows why at the bottom
+// of the window over every scene.
+TEST(DataDirectory, ASessionThatCannotReadTheSaveShowsThatItSavesNothing) {
+    test::TempDir dir;
+    const fs::path data = dir.path() / "data";
+    fs::create_directories(data / "tavrune.qsv");
+    std::vector<std::string> args = endedRun(dir, 130);
+    args.push_back("--dump-state");
+    Outcome o = runWith(dir, data, args);
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    nlohmann::json j = nlohmann::json::parse(o.out);
+    EXPECT_EQ(j["scene"], "Menu");
+    EXPECT_EQ(j["objects"]["UI_SaveNotice"], 1);
+    EXPECT_GT(j["bestScore"].get<int>(), 0);
+    EXPECT_NE(o.err.find("error: Cannot read the save file \"" + (data / "tavrune.qsv").string() +
+                         "\": not a regular file; it is left as it is and this session saves nothing\n"),
+              std::string::npos)
+        << o.err;
+    EXPECT_NE(o.err.find("warning: Not saving \"" + (data / "tavrune.qsv").string() +
+                         "\": the save file cannot be read (not a regular file), and it is kept as it is\n"),
+              std::string::npos)
+        << o.err;
+    EXPECT_TRUE(fs::is_directory(data / "tavrune.qsv"));
+    EXPECT_TRUE(fs::is_empty(data / "tavrune.qsv"));
+    EXPECT_FALSE(fs::exists(data / "tavrune.qsv.backup"));
+
+    // A session with a good save shows nothing of the kind.
+    test::TempDir fine;
+    Outcome ok = runWith(fine, fine.path() / "data", {"--headless", "--frames", "2", "--dump-state"});
+    ASSERT_EQ(ok.exitCode, 0) << ok.err;
+    EXPECT_FALSE(nlohmann::json::parse(ok.out)["objects"].contains("UI_SaveNotice"));
+}
+
+} // namespace
