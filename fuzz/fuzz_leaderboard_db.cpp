@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include <sqlite3.h>
+
 #include "fuzz/Scratch.h"
 #include "game/services/PlayerNames.h"
 #include "game/services/ScoreStore.h"
@@ -25,6 +27,17 @@ void check(const ScoreStore::Board& board) {
     }
 }
 } // namespace
+
+// SQLite's pages come from one buffer made once, not from the sanitizer's allocator for every
+// database opened: that allocator was most of an execution's time.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    int header = 0;
+    sqlite3_config(SQLITE_CONFIG_PCACHE_HDRSZ, &header);
+    const int slot = 65536 + header, slots = 64;
+    static char* pages = new char[static_cast<size_t>(slot) * slots];
+    sqlite3_config(SQLITE_CONFIG_PAGECACHE, pages, slot, slots);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     namespace fs = std::filesystem;
