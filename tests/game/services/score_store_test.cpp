@@ -158,14 +158,22 @@ private:
     bool locked_ = false;
 };
 
-TEST(ScoreStore, AReportWhileLockedIsRetriedAndStoredOnceTheLockGoes) {
+// A database with its table, which another process holds locked.
+std::string withTable(const std::string& path) {
+    ScoreStore(path).add("other", "Someone", 1);
+    return path;
+}
+struct LockedDatabase {
     test::TempDir dir;
-    const std::string path = (dir.path() / "leaderboard.db").string();
-    { ScoreStore(path).add("other", "Someone", 1); }  // the file exists with its table
-    LockingProcess locker(path);
-    ASSERT_TRUE(locker.locked());
+    std::string path = withTable((dir.path() / "leaderboard.db").string());
+    LockingProcess locker{path};
+};
 
-    SignedIn s("Ada", dir.path().string());
+TEST(ScoreStore, AReportWhileLockedIsRetriedAndStoredOnceTheLockGoes) {
+    LockedDatabase db;
+    ASSERT_TRUE(db.locker.locked());
+
+    SignedIn s("Ada", db.dir.path().string());
     std::vector<bool> results;
     s.w.services->social().reportScore(900, s.w.settings.leaderboardNormal, [&](bool ok) { results.push_back(ok); });
     // The frames go on while the worker waits on the lock: nothing on the main thread does.
@@ -174,20 +182,17 @@ TEST(ScoreStore, AReportWhileLockedIsRetriedAndStoredOnceTheLockGoes) {
     s.w.runSettled(s.w.framesFor(1.5));
     EXPECT_TRUE(results.empty()) << "not answered while the database is locked";
     EXPECT_GE(s.w.linesWith("waits").size(), 1u);
-    locker.release();
+    db.locker.release();
     s.w.runSettled(s.w.framesFor(2.5));
     EXPECT_EQ(results, (std::vector<bool>{true}));
-    EXPECT_EQ(readBoard(path, s.w.settings.leaderboardNormal, "Ada").best, 900);
+    EXPECT_EQ(readBoard(db.path, s.w.settings.leaderboardNormal, "Ada").best, 900);
 }
 
 TEST(ScoreStore, AReportThatStaysLockedIsLoggedAsNotStored) {
-    test::TempDir dir;
-    const std::string path = (dir.path() / "leaderboard.db").string();
-    { ScoreStore(path).add("other", "Someone", 1); }
-    LockingProcess locker(path);
-    ASSERT_TRUE(locker.locked());
+    LockedDatabase db;
+    ASSERT_TRUE(db.locker.locked());
 
-    SignedIn s("Ada", dir.path().string());
+    SignedIn s("Ada", db.dir.path().string());
     std::vector<bool> results;
     s.w.services->social().reportScore(900, s.w.settings.leaderboardNormal, [&](bool ok) { results.push_back(ok); });
     s.w.runSettled(s.w.framesFor(LocalGameServices::kReportAttempts * LocalGameServices::kRetrySeconds + 1));
@@ -196,8 +201,8 @@ TEST(ScoreStore, AReportThatStaysLockedIsLoggedAsNotStored) {
     std::vector<std::string> lost = s.w.linesWith("was not stored");
     ASSERT_EQ(lost.size(), 1u);
     EXPECT_NE(lost[0].find("score 900"), std::string::npos) << lost[0];
-    locker.release();
-    EXPECT_EQ(readBoard(path, s.w.settings.leaderboardNormal, "Ada").best, std::nullopt);
+    db.locker.release();
+    EXPECT_EQ(readBoard(db.path, s.w.settings.leaderboardNormal, "Ada").best, std::nullopt);
 }
 
 } // namespace
@@ -218,12 +223,9 @@ TEST(ScoreStore, AtTheEndOfTheSessionAReportOnItsWayIsStoredOrSaidToBeLost) {
         ASSERT_EQ(b.top.size(), 1u);
         EXPECT_EQ(b.top[0].score, 321);
     }
-    test::TempDir dir;
-    const std::string path = (dir.path() / "leaderboard.db").string();
-    { ScoreStore(path).add("other", "Someone", 1); }
-    LockingProcess locker(path);
-    ASSERT_TRUE(locker.locked());
-    SignedIn s("Ada", dir.path().string());
+    LockedDatabase db;
+    ASSERT_TRUE(db.locker.locked());
+    SignedIn s("Ada", db.dir.path().string());
     s.w.services->social().reportScore(654, s.w.settings.leaderboardNormal, {});
     EXPECT_EQ(s.w.services->localGameServices().settle(0.3), 1);
     EXPECT_EQ(s.w.linesWith("score report(s) could not be stored before the game ended and are lost"),
