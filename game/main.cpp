@@ -158,13 +158,16 @@ int main(int argc, char** argv) {
     if (botInput)
         botInput->attach(bot.emplace(engine, *options.bot,
                                      options.botPolicy == "lookahead" ? BotPolicy::LookAhead : BotPolicy::Random));
-    // The session's end: what the game services still hold is written, and the recording
-    // closed with the state the session ended in.
+    // The session's end: the state it ended in (what a recording's digest holds, taken before
+    // anything below can touch it), the score reports still on their way written, and the
+    // recording closed.
     auto finish = [&] {
+        const uint64_t ended = eng::Replay::digest(dumpState(engine));
         finishGameServices(engine);
         if (!options.replay)
-            storeRecording(recording, eng::Replay::digest(dumpState(engine)), dataDir, bestBefore,
-                           {S_Instance::bestScore, S_Instance::bestScorePro}, engine.log());
+            storeRecording(recording, ended, dataDir, bestBefore, {S_Instance::bestScore, S_Instance::bestScorePro},
+                           engine.log());
+        return ended;
     };
     while (!engine.quitRequested() && (!options.frames || engine.framesDone() < *options.frames)) {
         engine.frame();
@@ -176,14 +179,13 @@ int main(int argc, char** argv) {
         if (firstFrameFd && engine.framesDone() == 1 && ::write(std::atoi(firstFrameFd), "1", 1) < 0) firstFrameFd = nullptr;
     }
 
-    finish();
+    const uint64_t ended = finish();
     if (bot) bot->finish();
     if (bot) std::fprintf(stderr, "tavrune: bot: %s\n", bot->summary().c_str());
-    const std::string state = options.dumpState || options.replay ? dumpState(engine) : std::string();
-    if (options.dumpState) std::printf("%s\n", state.c_str());
+    if (options.dumpState) std::printf("%s\n", dumpState(engine).c_str());
     const eng::Replay& recorded = playback.replay();
     if (options.replay && recorded.hasDigest && engine.framesDone() == recorded.frames &&
-        eng::Replay::digest(state) != recorded.recordedState)
+        ended != recorded.recordedState)
         return fail(1, *options.replay + ": the game no longer ends where the recorded session did (another build "
                                           "or data, or an edited recording)");
     return 0;

@@ -192,12 +192,6 @@ eng::ReplayWriter* current = nullptr;
 
 } // namespace
 
-BestScores savedBestScores(const std::string& dataDir) {
-    SaveSystem::Inspection saved = SaveSystem::Inspect((fs::path(dataDir) / kSaveFile).string());
-    if (!saved.record) return {};
-    return {saved.record->bestScore, saved.record->bestScorePro};
-}
-
 void recoverRecordings(const std::string& dataDir, eng::Log& log) {
     const fs::path folder = fs::path(dataDir) / "replays";
     std::error_code ec;

@@ -32,12 +32,11 @@ std::string replayFingerprint();
 void beginRecording(eng::Replay& replay, const std::string& dataDir, uint64_t seed,
                     const std::string& scene, std::optional<float> timeScale);
 
-// The best scores of the save in `dataDir` (0 when there is none).
+// The best scores of normal and pro mode.
 struct BestScores {
     int normal = 0;
     int pro = 0;
 };
-BestScores savedBestScores(const std::string& dataDir);
 
 // Closes the recordings that sessions which did not end left in replays/ (their end line is
 // the frames they had written) and numbers them as finished ones; one log line each. Only a
