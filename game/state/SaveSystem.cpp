@@ -1,7 +1,5 @@
 #include "game/state/SaveSystem.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
