@@ -81,8 +81,11 @@ void ScoreStore::close() {
 
 ScoreStore::Outcome ScoreStore::open() {
     if (db_) return {};
-    int rc = sqlite3_open_v2(path_.c_str(), &db_,
-                             readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    return openAs(readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
+ScoreStore::Outcome ScoreStore::openAs(int flags) {
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         Outcome o = failure(db_, rc, "cannot open " + path_);
         close();
@@ -98,6 +101,12 @@ ScoreStore::Outcome ScoreStore::open() {
     rc = readOnly_ ? sqlite3_exec(db_, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'scores'", found,
                                   &hasTable_, nullptr)
                    : sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
+    // A write that a crash cut short left its journal: only a writable connection may roll it
+    // back, which puts back the last whole state and adds nothing, so a reader may do that too.
+    if (readOnly_ && (flags & SQLITE_OPEN_READONLY) && sqlite3_extended_errcode(db_) == SQLITE_READONLY_ROLLBACK) {
+        close();
+        return openAs(SQLITE_OPEN_READWRITE);
+    }
     if (damaged(rc)) return setAside(sqlite3_errstr(rc));
     if (rc != SQLITE_OK) {
         Outcome o = failure(db_, rc, "cannot prepare " + path_);

@@ -38,7 +38,9 @@ public:
     static constexpr int kTopCount = 10;
 
     // A read-only store (`tavrune scores`) changes nothing: it neither creates the file nor
-    // sets a damaged one aside, and says it is damaged instead.
+    // sets a damaged one aside, and says it is damaged instead. (It does finish a write that a
+    // crash cut short, as any reader of the database must: that only puts back the last whole
+    // state.)
     explicit ScoreStore(std::string path, bool readOnly = false) : path_(std::move(path)), readOnly_(readOnly) {}
     ~ScoreStore();
     ScoreStore(const ScoreStore&) = delete;
@@ -52,6 +54,7 @@ public:
 
 private:
     Outcome open();
+    Outcome openAs(int flags);
     void close();
     Outcome setAside(const std::string& why);
     // Runs `body` on an open database; a damaged file is set aside and `body` tried once more

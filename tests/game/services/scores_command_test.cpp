@@ -1,5 +1,8 @@
 // `tavrune scores`: the local leaderboards printed as text.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <string>
@@ -114,6 +117,30 @@ TEST_F(ScoresCommand, NamesArePrintedSafely) {
     EXPECT_NE(p.out.find("  2. Bad\xef\xbf\xbd\xef\xbf\xbd( "), std::string::npos) << p.out;
     EXPECT_NE(p.out.find("  3. Caf\xc3\xa9 \\u{9b} "), std::string::npos) << p.out;
     for (char c : p.out) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << int(c);
+}
+
+// A game killed in the middle of writing a score leaves the database's journal behind: the
+// listing finishes it (the last whole state comes back, the cut write is gone) and reads on.
+TEST_F(ScoresCommand, AWriteCutShortByACrashIsUndoneAndTheBoardsRead) {
+    const std::string db = dataDir() + "/leaderboard.db";
+    { ASSERT_TRUE(ScoreStore(db).add(settings.leaderboardNormal, "Ada", 77).ok()); }
+    pid_t writer = fork();
+    if (writer == 0) {
+        sqlite3* handle = nullptr;
+        sqlite3_open(db.c_str(), &handle);
+        sqlite3_exec(handle, "PRAGMA cache_size = 1; BEGIN", nullptr, nullptr, nullptr);
+        for (int i = 0; i < 3000; ++i)
+            sqlite3_exec(handle, "INSERT INTO scores (board, player, score) VALUES ('x', 'Cut', 1)", nullptr, nullptr, nullptr);
+        _exit(0);  // no commit, no rollback: as a kill would leave it
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(writer, &status, 0), writer);
+    ASSERT_TRUE(std::filesystem::exists(db + "-journal"));
+    Printed p = run({"scores", "--board", "normal", "--data-dir", dataDir()});
+    EXPECT_EQ(p.code, 0) << p.err;
+    EXPECT_NE(p.out.find("  1. Ada "), std::string::npos) << p.out;
+    EXPECT_EQ(p.out.find("Cut"), std::string::npos) << p.out;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "leaderboard.db.bad"));
 }
 
 } // namespace
