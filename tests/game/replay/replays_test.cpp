@@ -221,9 +221,14 @@ TEST(Replays, AKilledSessionsRecordingIsKeptAndPlaysUpToTheCrash) {
     ASSERT_EQ(fscanf(started, "%d", &pid), 1);
     pclose(started);
     const fs::path open = data / "replays" / ("session-" + std::to_string(pid) + ".replay.tmp");
-    // The writer flushes at least every two seconds: wait for a second flush's worth of frames.
-    for (int i = 0; i < 400 && (!fs::exists(open) || readFile(open).find("\n9") == std::string::npos); ++i)
-        usleep(20000);
+    // The writer flushes at least every two seconds: wait until the file is past frame 100.
+    auto lastFrame = [&] {
+        const std::string text = readFile(open);
+        const size_t end = text.rfind('\n');
+        const size_t begin = end == std::string::npos ? end : text.rfind('\n', end - 1);
+        return begin == std::string::npos ? 0ull : std::strtoull(text.c_str() + begin + 1, nullptr, 10);
+    };
+    for (int i = 0; i < 1500 && lastFrame() < 100; ++i) usleep(20000);
     usleep(300000);
     ASSERT_EQ(kill(pid, SIGKILL), 0);
     for (int i = 0; i < 100 && kill(pid, 0) == 0; ++i) usleep(20000);
