@@ -1,4 +1,5 @@
-// Peak resident memory of the game while it plays Scene_N, headless and in the window: the
+// Peak resident memory of the game while it plays Scene_N, headless and in the window (and a
+// bot's short session beside a million frames of one, which must peak alike): the
 // program is started as a player would start it, taps in rhythm on a script, and its peak
 // resident set is read from the kernel when it ends (wait4). The window needs a display;
 // under Xvfb: xvfb-run -a build/bench/tavrune_memory_bench
@@ -28,7 +29,9 @@ std::string writeScript(const fs::path& dir, int frames) {
     return path.string();
 }
 
-void measure(benchmark::State& state, bool window, int frames) {
+// `bot`: a bot plays instead of the script (many more presses and button presses, so a long
+// session's recording has much to hold).
+void measure(benchmark::State& state, bool window, int frames, bool bot = false) {
     if (window && !std::getenv("DISPLAY")) {
         state.SkipWithError("no DISPLAY: run it under xvfb-run");
         return;
@@ -39,9 +42,10 @@ void measure(benchmark::State& state, bool window, int frames) {
     std::string binary = TAVRUNE_BINARY, count = std::to_string(frames), data = (dir / "data").string();
     std::vector<char*> argv{binary.data(), const_cast<char*>("--frames"), count.data(), const_cast<char*>("--scene"),
                             const_cast<char*>("Scene_N"), const_cast<char*>("--data-dir"), data.data()};
+    std::string botSeed = "1";
     if (!window) {
-        for (const char* a : {"--headless", "--input"}) argv.push_back(const_cast<char*>(a));
-        argv.push_back(script.data());
+        for (const char* a : {"--headless", bot ? "--bot" : "--input"}) argv.push_back(const_cast<char*>(a));
+        argv.push_back(bot ? botSeed.data() : script.data());
     }
     argv.push_back(nullptr);
     long peakKiB = 0;
@@ -66,8 +70,14 @@ void measure(benchmark::State& state, bool window, int frames) {
 
 void BM_PeakMemoryHeadless(benchmark::State& state) { measure(state, false, 1800); }
 void BM_PeakMemoryWindow(benchmark::State& state) { measure(state, true, 300); }
+// A million frames (over nine hours at 30 a second) of a bot: the session's recording is
+// written as it goes, so the peak should be that of a short session.
+void BM_PeakMemoryHeadlessMillionFramesBot(benchmark::State& state) { measure(state, false, 1000000, true); }
+void BM_PeakMemoryHeadlessShortBot(benchmark::State& state) { measure(state, false, 30000, true); }
 BENCHMARK(BM_PeakMemoryHeadless)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PeakMemoryWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PeakMemoryHeadlessShortBot)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PeakMemoryHeadlessMillionFramesBot)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -42,8 +42,9 @@ const char* const kUsage =
     "  --verbose         echo every log line to stderr\n"
     "  --help            show this text\n"
     "\n"
-    "Exit codes: 0 done, 1 the game could not start (window, data files), 2 bad options or input,\n"
-    "3 the bot found the game broken.\n";
+    "Exit codes: 0 done, 1 the game could not start (window, data files, a data directory that\n"
+    "cannot be used or that another copy holds) or a replay was edited or ends elsewhere,\n"
+    "2 bad options or input, 3 the bot found the game broken.\n";
 
 namespace {
 bool parseCount(const std::string& text, uint64_t& out) {

@@ -17,6 +17,11 @@
 #include "game/CommandLine.h"
 #include "game/GamePaths.h"
 #include "game/Boot.h"
+#include "game/DataDirectory.h"
+#include "engine/data/BoundedFile.h"
+#include "engine/platform/replay/ReplayWriter.h"
+#include "game/state/SaveSystem.h"
+#include "game/ui/SaveNotice.h"
 #include "game/GameTypes.h"
 #include "game/state/SaveCommand.h"
 #include "game/RoomsCommand.h"
@@ -63,7 +68,7 @@ int main(int argc, char** argv) {
     }
     ReplayPlayback playback;
     if (options.replay) {
-        if (std::string why = playback.open(*options.replay); !why.empty()) return fail(2, why);
+        if (std::string why = playback.open(*options.replay); !why.empty()) return fail(playback.edited() ? 1 : 2, why);
         options.seed = playback.seed();
         options.scene = playback.scene();
         options.timeScale = playback.timeScale();
@@ -95,14 +100,16 @@ int main(int argc, char** argv) {
         dataDir = env;
     else
         dataDir = backend->defaultDataDir();
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
-    if (!std::filesystem::is_directory(dataDir)) return fail(2, "cannot use data directory \"" + dataDir + "\"");
+    // Nothing is read or written in the data directory before this process holds it.
+    if (std::string why = holdDataDirectory(dataDir); !why.empty()) {
+#ifdef TAVRUNE_HAS_SDL
+        if (!options.headless) eng::SdlBackend::showError(why);
+#endif
+        return fail(1, why);
+    }
 
     uint64_t seed = options.seed ? *options.seed : options.headless ? 1 : std::random_device{}();
-    eng::Replay recording;
-    if (!options.replay) beginRecording(recording, dataDir, seed, options.scene, options.timeScale);
-    const BestScores bestBefore = savedBestScores(dataDir);
+    eng::ReplayWriter recording;
     std::unique_ptr<BotBackend> botInput = options.bot ? std::make_unique<BotBackend>(*backend) : nullptr;
     eng::Backend& played = botInput ? static_cast<eng::Backend&>(*botInput) : *backend;
     std::unique_ptr<eng::Backend> front;
@@ -112,8 +119,11 @@ int main(int argc, char** argv) {
         front = std::make_unique<eng::RecordingBackend>(played, recording);
     eng::Engine engine(*front, eng::EngineConfig{gamePaths().data, gamePaths().assets, dataDir, seed});
     engine.log().echoToStderr(options.verbose || !options.headless ? eng::Log::Level::Info : eng::Log::Level::Warning);
-    if (options.logFile && !engine.log().appendToFile(dataDir + "/tavrune.log"))
-        return fail(2, "cannot write " + dataDir + "/tavrune.log");
+    if (options.logFile) {
+        std::FILE* logFile = eng::openForAppend(dataDir + "/tavrune.log", error);
+        if (!logFile) return fail(1, "cannot write the log: " + error);
+        engine.log().appendTo(logFile);
+    }
 
     Services services(engine, Settings::load(gamePaths().data, dataDir, engine.log()));
     registerGameTypes(engine);
@@ -125,9 +135,21 @@ int main(int argc, char** argv) {
         return fail(1, std::string("cannot load the audio mixer: ") + e.what());
     }
     if (options.timeScale) S_Instance::StockedTimeScale = *options.timeScale;
+    // Whatever the first scene, the player's progress is in the registry before it starts,
+    // so that a save from any scene keeps it.
+    SaveSystem::LoadAtStart();
+    const BestScores bestBefore{S_Instance::bestScore, S_Instance::bestScorePro};
+    if (!options.replay) {
+        recoverRecordings(dataDir, engine.log());
+        eng::Replay header;
+        beginRecording(header, dataDir, seed, options.scene, options.timeScale);
+        if (std::string why = startRecording(recording, header, dataDir); !why.empty())
+            engine.log().warning("this session is not recorded: " + why);
+    }
     error = bootGame(engine, options.scene);
     if (!error.empty()) return fail(1, error);
     createGameServicesStartup(engine);
+    if (!SaveSystem::refusal().empty()) showSaveRefusal(engine, SaveSystem::refusal());
 
     // A benchmark that starts the game passes a pipe here and is told when the first frame
     // (the first scene's) has been drawn and shown.
@@ -136,17 +158,35 @@ int main(int argc, char** argv) {
     if (botInput)
         botInput->attach(bot.emplace(engine, *options.bot,
                                      options.botPolicy == "lookahead" ? BotPolicy::LookAhead : BotPolicy::Random));
+    // The session's end: the state it ended in (what a recording's digest holds, taken before
+    // anything below can touch it), the score reports still on their way written, and the
+    // recording closed.
+    auto finish = [&] {
+        const uint64_t ended = eng::Replay::digest(dumpState(engine));
+        finishGameServices(engine);
+        if (!options.replay)
+            storeRecording(recording, ended, dataDir, bestBefore, {S_Instance::bestScore, S_Instance::bestScorePro},
+                           engine.log());
+        return ended;
+    };
     while (!engine.quitRequested() && (!options.frames || engine.framesDone() < *options.frames)) {
         engine.frame();
         if (bot)
-            if (std::vector<std::string> broken = bot->check(); !broken.empty()) return fail(3, "bot: " + broken.front());
+            if (std::vector<std::string> broken = bot->check(); !broken.empty()) {
+                finish();
+                return fail(3, "bot: " + broken.front());
+            }
         if (firstFrameFd && engine.framesDone() == 1 && ::write(std::atoi(firstFrameFd), "1", 1) < 0) firstFrameFd = nullptr;
     }
 
-    if (!options.replay)
-        storeRecording(recording, dataDir, bestBefore, {S_Instance::bestScore, S_Instance::bestScorePro}, engine.log());
+    const uint64_t ended = finish();
     if (bot) bot->finish();
     if (bot) std::fprintf(stderr, "tavrune: bot: %s\n", bot->summary().c_str());
     if (options.dumpState) std::printf("%s\n", dumpState(engine).c_str());
+    const eng::Replay& recorded = playback.replay();
+    if (options.replay && recorded.hasDigest && engine.framesDone() == recorded.frames &&
+        ended != recorded.recordedState)
+        return fail(1, *options.replay + ": the game no longer ends where the recorded session did (another build "
+                                          "or data, or an edited recording)");
     return 0;
 }

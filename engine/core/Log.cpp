@@ -57,10 +57,9 @@ int Log::count(const std::string& text) const {
     return n;
 }
 
-bool Log::appendToFile(const std::string& path) {
+void Log::appendTo(std::FILE* file) {
     if (file_) std::fclose(file_);
-    file_ = std::fopen(path.c_str(), "a");
-    return file_ != nullptr;
+    file_ = file;
 }
 
 } // namespace eng

@@ -40,8 +40,8 @@ public:
 
     // Echo lines at `minimum` or above to stderr.
     void echoToStderr(Level minimum) { echo_ = true; echoLevel_ = minimum; }
-    // Append every line to this file as well; false when it cannot be opened.
-    bool appendToFile(const std::string& path);
+    // Append every line to this open file as well (see eng::openForAppend); the log closes it.
+    void appendTo(std::FILE* file);
 
 private:
     std::vector<Line> lines_;

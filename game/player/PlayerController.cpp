@@ -12,6 +12,7 @@
 #include "game/objects/S_VerticalPlatform.h"
 #include "game/player/Tuning.h"
 #include "game/state/S_Instance.h"
+#include "game/state/Saturating.h"
 
 void PlayerController::describe(eng::Fields& f) {
     f("rb", rb);
@@ -194,7 +195,7 @@ void PlayerController::airTimeScoring() {
     }
     // Rounded per frame, halves to the even neighbour: 2.5 gives 2, 3.5 gives 4.
     float points = time().deltaTime() * factor;
-    S_Instance::Score += static_cast<int>(std::nearbyint(points));
+    S_Instance::Score = sat::add(S_Instance::Score, static_cast<int>(std::nearbyint(points)));
 }
 
 bool PlayerController::isFatal(const eng::Contact& contact) const {

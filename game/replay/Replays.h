@@ -1,9 +1,12 @@
 #pragma once
 // Every session is recorded: its seed, first scene and time scale, the save and settings files
 // it started from, and each frame's time and input (see engine/platform/replay/Replay.h). At
-// exit the recording goes to "replays/run-NNNNNN.replay" in the data directory; the ten newest
-// are kept, and a session that raised the best score of normal or pro mode is also kept as
-// "replays/best-normal.replay" or "replays/best-pro.replay".
+// the recording is written to the data directory's replays/ as the session goes and at exit
+// becomes "replays/run-NNNNNN.replay", numbered on from the newest; the ten newest are kept,
+// and a session that raised the best score of normal or pro mode is also kept as
+// "replays/best-normal.replay" or "replays/best-pro.replay". It ends with a digest of its
+// events and of the state the session ended in: playback refuses an edited recording, and
+// says so when the game no longer ends where the session did.
 //
 // A recording carries the fingerprint of the build and data that made it. Played back by the
 // same build on the same data, it ends in the same state; another build refuses it in one line
@@ -18,6 +21,7 @@
 
 namespace eng {
 class Log;
+class ReplayWriter;
 }
 
 // "BUILD/DATA": the program's build id, and a hash of every file of the game's data (see
@@ -28,17 +32,29 @@ std::string replayFingerprint();
 void beginRecording(eng::Replay& replay, const std::string& dataDir, uint64_t seed,
                     const std::string& scene, std::optional<float> timeScale);
 
-// The best scores of the save in `dataDir` (0 when there is none), for storeRecording.
+// The best scores of normal and pro mode.
 struct BestScores {
     int normal = 0;
     int pro = 0;
 };
-BestScores savedBestScores(const std::string& dataDir);
 
-// Writes the finished session and prunes the older ones. `before` is what savedBestScores said
-// at the start, `after` the registry's bests now. Failures are logged; the game goes on.
-void storeRecording(const eng::Replay& replay, const std::string& dataDir, BestScores before, BestScores after,
-                    eng::Log& log);
+// Closes the recordings that sessions which did not end left in replays/ (their end line is
+// the frames they had written) and numbers them as finished ones; one log line each. Only a
+// process that holds the data directory calls it, so no such file is still being written.
+void recoverRecordings(const std::string& dataDir, eng::Log& log);
+
+// Creates the session's recording, "replays/session-PID.replay.tmp", and writes `header`. Returns an empty
+// string, or why not (the session then goes unrecorded).
+std::string startRecording(eng::ReplayWriter& writer, const eng::Replay& header, const std::string& dataDir);
+// Writes out what the session's recording holds so far (the end of a run calls it).
+void flushRecording();
+
+// Finishes the recording with the hash of the state the session ended in, gives it the next
+// run number (never one that is taken) and prunes all but the ten newest. `before` is the
+// best scores the session started from, `after` the registry's bests now. Failures are
+// logged; the game goes on.
+void storeRecording(eng::ReplayWriter& writer, uint64_t stateDigest, const std::string& dataDir, BestScores before,
+                    BestScores after, eng::Log& log);
 
 class ReplayPlayback {
 public:
@@ -57,6 +73,8 @@ public:
     uint64_t seed() const { return seed_; }
     const std::string& scene() const { return scene_; }
     std::optional<float> timeScale() const { return timeScale_; }
+    // open() refused the recording because its events do not match their digest.
+    bool edited() const { return edited_; }
     // The scratch data directory; removed with this object.
     std::string dataDir() const { return scratch_.string(); }
 
@@ -66,4 +84,5 @@ private:
     std::string scene_;
     std::optional<float> timeScale_;
     std::filesystem::path scratch_;
+    bool edited_ = false;
 };

@@ -21,3 +21,11 @@ void DeferredCalls::pump() {
     calls_ = std::move(waiting);
     for (Call& c : due) c.run();
 }
+
+void DeferredCalls::runAll(int rounds) {
+    for (int i = 0; i < rounds && !calls_.empty(); ++i) {
+        std::vector<Call> due = std::move(calls_);
+        calls_.clear();
+        for (Call& c : due) c.run();
+    }
+}

@@ -18,6 +18,9 @@ public:
     void post(double delay, std::function<void()> call);
     // Advances the real-time clock by this frame's real duration and runs what is due.
     void pump();
+    // Runs every call now, due or not, and what they post in turn up to `rounds` times (the
+    // end of the session, so that nothing waits for a frame that will not come).
+    void runAll(int rounds);
     size_t pending() const { return calls_.size(); }
 
 private:

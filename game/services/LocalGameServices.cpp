@@ -1,5 +1,7 @@
 #include "game/services/LocalGameServices.h"
 
+#include <chrono>
+
 #include <utility>
 
 #include "engine/core/Engine.h"
@@ -61,6 +63,7 @@ void LocalGameServices::reportScore(int64_t score, const std::string& leaderboar
         });
         return;
     }
+    ++inFlight_;
     submit({score, leaderboardId, profileName_, 1, std::move(done)});
 }
 
@@ -85,6 +88,7 @@ void LocalGameServices::finish(Report report, const ScoreStore::Outcome& outcome
         deferred_.post(kRetrySeconds, [this, report = std::move(report)]() mutable { submit(std::move(report)); });
         return;
     }
+    --inFlight_;
     if (!outcome.ok()) log.warning("leaderboard: " + what + " was not stored: " + outcome.message);
     else debug(what + " stored");
     if (report.done) report.done(outcome.ok());
@@ -118,6 +122,20 @@ void LocalGameServices::readBoards() {
             });
         };
     });
+}
+
+int LocalGameServices::settle(double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (inFlight_ > 0 && std::chrono::steady_clock::now() < deadline) {
+        worker_.waitIdle();
+        worker_.deliver();
+        // A retry's second apart is not waited for here; the database's own busy wait is.
+        deferred_.runAll(4);
+    }
+    if (inFlight_ > 0)
+        engine_.log().warning("leaderboard: " + std::to_string(inFlight_) +
+                              " score report(s) could not be stored before the game ended and are lost");
+    return inFlight_;
 }
 
 void LocalGameServices::pump() {

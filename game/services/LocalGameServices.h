@@ -8,7 +8,8 @@
 // again, a second apart, a few times; a report that still cannot be stored, or that fails for
 // another reason, is logged and its callback told false. A damaged database is set aside
 // (logged) and a new one started. pump() must run once per frame on the main thread
-// (Services does it).
+// (Services does it). At the end of the session settle() gives the reports on their way a
+// moment to arrive, so the last run's score is not lost with the process.
 #include <memory>
 #include <string>
 
@@ -42,6 +43,10 @@ public:
     void showLeaderboardUI() override;
 
     void pump();
+    // The end of the session: waits, at most `seconds`, for the score reports still on their
+    // way to the database (retries included), and logs the ones that did not get there.
+    // Returns how many were lost.
+    int settle(double seconds);
 
     // For tests: waits until the worker has run every job posted so far (results still
     // arrive through pump()).
@@ -75,6 +80,7 @@ private:
     bool debugLogging_ = false;
     bool signedIn_ = false;
     int signInAttempts_ = 0;
+    int inFlight_ = 0;  // reports posted and not yet stored or given up
     DeferredCalls deferred_;
     eng::Ref<S_LeaderboardScreen> screen_;
     ScoreStore store_;         // used on the worker thread only

@@ -1,4 +1,5 @@
 #include "game/services/S_LeaderboardScreen.h"
+#include "game/services/PlayerNames.h"
 
 #include "engine/core/Engine.h"
 #include "engine/data/Fields.h"
@@ -49,13 +50,13 @@ void S_LeaderboardScreen::fill(std::vector<eng::Ref<eng::Text>>& rows, eng::Ref<
             continue;
         }
         const ScoreStore::Entry& e = board.top[i];
-        rows[i]->setText(std::to_string(i + 1) + ". " + e.player + "   " + std::to_string(e.score) + "   " +
-                         e.date.substr(0, 10));
+        rows[i]->setText(std::to_string(i + 1) + ". " + shownPlayerName(e.player) + "   " + std::to_string(e.score) + "   " +
+                         shownPlayerName(e.date.substr(0, 10), 10));
     }
     if (!best) return;
     if (player.empty()) best->setText("Not signed in");
-    else if (!board.best) best->setText(player + ": no score yet");
-    else best->setText(player + ": best " + std::to_string(*board.best) + ", rank " + std::to_string(board.rank));
+    else if (!board.best) best->setText(shownPlayerName(player) + ": no score yet");
+    else best->setText(shownPlayerName(player) + ": best " + std::to_string(*board.best) + ", rank " + std::to_string(board.rank));
 }
 
 void S_LeaderboardScreen::showBoards(const ScoreStore::Board& normal, const ScoreStore::Board& pro,

@@ -1,9 +1,13 @@
 #include "game/services/ScoreStore.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <utility>
 
 #include <sqlite3.h>
+
+#include "engine/data/BoundedFile.h"
 
 namespace {
 
@@ -77,14 +81,32 @@ void ScoreStore::close() {
 
 ScoreStore::Outcome ScoreStore::open() {
     if (db_) return {};
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    return openAs(readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
+ScoreStore::Outcome ScoreStore::openAs(int flags) {
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         Outcome o = failure(db_, rc, "cannot open " + path_);
         close();
         return o;
     }
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-    rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
+    // A reader asks for nothing to be created; a table that is not there reads as none.
+    hasTable_ = !readOnly_;
+    auto found = [](void* flag, int, char**, char**) {
+        *static_cast<bool*>(flag) = true;
+        return 0;
+    };
+    rc = readOnly_ ? sqlite3_exec(db_, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'scores'", found,
+                                  &hasTable_, nullptr)
+                   : sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
+    // A write that a crash cut short left its journal: only a writable connection may roll it
+    // back, which puts back the last whole state and adds nothing, so a reader may do that too.
+    if (readOnly_ && (flags & SQLITE_OPEN_READONLY) && sqlite3_extended_errcode(db_) == SQLITE_READONLY_ROLLBACK) {
+        close();
+        return openAs(SQLITE_OPEN_READWRITE);
+    }
     if (damaged(rc)) return setAside(sqlite3_errstr(rc));
     if (rc != SQLITE_OK) {
         Outcome o = failure(db_, rc, "cannot prepare " + path_);
@@ -96,15 +118,19 @@ ScoreStore::Outcome ScoreStore::open() {
 
 ScoreStore::Outcome ScoreStore::setAside(const std::string& why) {
     close();
-    std::string bad = path_ + ".bad";
-    std::error_code ec;
-    std::filesystem::rename(path_, bad, ec);
     Outcome o;
-    if (ec) {
+    if (readOnly_) {
         o.status = Status::Failed;
-        o.message = path_ + " is damaged (" + why + ") and cannot be moved to " + bad + ": " + ec.message();
+        o.message = path_ + " is damaged (" + why + "); the game sets it aside and starts a new one when it next runs";
         return o;
     }
+    const std::string bad = eng::moveAside(path_);
+    if (bad.empty()) {
+        o.status = Status::Failed;
+        o.message = path_ + " is damaged (" + why + ") and cannot be moved aside: " + std::strerror(errno);
+        return o;
+    }
+    std::error_code ec;
     std::filesystem::remove(path_ + "-journal", ec);
     o = open();
     o.recovered = path_ + " was damaged (" + why + "); it was moved to " + bad + " and a new one was started";
@@ -143,6 +169,7 @@ ScoreStore::Outcome ScoreStore::add(const std::string& board, const std::string&
 ScoreStore::Outcome ScoreStore::read(const std::string& board, const std::string& player, Board& out) {
     return withDatabase([&] {
         out = Board{};
+        if (!hasTable_) return SQLITE_OK;
         Statement top(db_,
                       "SELECT player, score, reported_at FROM scores WHERE board = ?1 "
                       "ORDER BY score DESC, id ASC LIMIT ?2");

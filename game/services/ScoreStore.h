@@ -5,8 +5,8 @@
 // or `tavrune scores`).
 //
 // The file is opened on first use. A file that is not a database, or a damaged one, is moved
-// aside to "<file>.bad" (replacing an older one) and a new database is started; the outcome
-// says so. A database locked by another process waits a moment, then reports Busy, and the
+// aside to "<file>.bad" (".bad.2", ".bad.3"... when older ones are there: none is replaced)
+// and a new database is started; the outcome says so. A database locked by another process waits a moment, then reports Busy, and the
 // caller may try again later.
 #include <cstdint>
 #include <optional>
@@ -37,7 +37,11 @@ public:
 
     static constexpr int kTopCount = 10;
 
-    explicit ScoreStore(std::string path) : path_(std::move(path)) {}
+    // A read-only store (`tavrune scores`) changes nothing: it neither creates the file nor
+    // sets a damaged one aside, and says it is damaged instead. (It does finish a write that a
+    // crash cut short, as any reader of the database must: that only puts back the last whole
+    // state.)
+    explicit ScoreStore(std::string path, bool readOnly = false) : path_(std::move(path)), readOnly_(readOnly) {}
     ~ScoreStore();
     ScoreStore(const ScoreStore&) = delete;
     ScoreStore& operator=(const ScoreStore&) = delete;
@@ -50,6 +54,7 @@ public:
 
 private:
     Outcome open();
+    Outcome openAs(int flags);
     void close();
     Outcome setAside(const std::string& why);
     // Runs `body` on an open database; a damaged file is set aside and `body` tried once more
@@ -58,5 +63,7 @@ private:
     Outcome withDatabase(Body&& body);
 
     std::string path_;
+    bool readOnly_ = false;
+    bool hasTable_ = true;  // a read-only store of a database that has no scores yet
     sqlite3* db_ = nullptr;
 };

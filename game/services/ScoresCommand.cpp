@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "game/services/PlayerNames.h"
 #include "game/services/ScoreStore.h"
 #include "game/services/Services.h"
 #include "game/services/Settings.h"
@@ -20,16 +21,18 @@ int usageError(const std::string& message) {
 }
 
 void printBoard(const char* title, const std::string& id, const ScoreStore::Board& board, const std::string& player) {
-    std::printf("%s leaderboard (%s)\n", title, id.c_str());
+    std::printf("%s leaderboard (%s)\n", title, escapedPlayerName(id).c_str());
     if (board.top.empty()) std::printf("  no scores yet\n");
     for (size_t i = 0; i < board.top.size(); ++i) {
         const ScoreStore::Entry& e = board.top[i];
-        std::printf("%3zu. %-24s %12lld  %s\n", i + 1, e.player.c_str(), static_cast<long long>(e.score), e.date.c_str());
+        std::printf("%3zu. %-24s %12lld  %s\n", i + 1, escapedPlayerName(e.player).c_str(), static_cast<long long>(e.score),
+                    escapedPlayerName(e.date).c_str());
     }
     if (board.best)
-        std::printf("  best for %s: %lld, rank %d\n", player.c_str(), static_cast<long long>(*board.best), board.rank);
+        std::printf("  best for %s: %lld, rank %d\n", escapedPlayerName(player).c_str(), static_cast<long long>(*board.best),
+                    board.rank);
     else
-        std::printf("  no score for %s yet\n", player.c_str());
+        std::printf("  no score for %s yet\n", escapedPlayerName(player).c_str());
 }
 
 } // namespace
@@ -59,7 +62,7 @@ std::optional<int> runScoresCommand(const std::vector<std::string>& args,
     eng::Log log;
     log.echoToStderr(eng::Log::Level::Warning);
     Settings settings = Settings::load(gamePaths().data, *dataDir, log);
-    std::string player = settings.profileName.empty() ? systemUserName() : settings.profileName;
+    const std::string player = localPlayerName(settings);
     std::string path = *dataDir + "/leaderboard.db";
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
@@ -67,7 +70,8 @@ std::optional<int> runScoresCommand(const std::vector<std::string>& args,
         return 0;
     }
 
-    ScoreStore store(path);
+    // Listing changes nothing: a damaged database is said, and left for the game to set aside.
+    ScoreStore store(path, true);
     struct Shown {
         const char* key;
         const char* title;

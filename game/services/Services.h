@@ -49,3 +49,10 @@ private:
 
 // The local player's display name when the settings name none: the system user's name.
 std::string systemUserName();
+// The name the local player's scores go under: the settings' one, else the system user's,
+// as valid UTF-8 and cut to kMaxPlayerNameChars (PlayerNames.h).
+std::string localPlayerName(const Settings& settings);
+
+// The end of a session: the score reports still on their way are given a moment to be stored
+// (see LocalGameServices::settle), and the ones that could not be are logged.
+void finishGameServices(eng::Engine& engine);

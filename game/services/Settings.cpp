@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <cerrno>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/data/BoundedFile.h"
 
 namespace {
 
@@ -103,16 +102,12 @@ std::vector<std::string> Settings::apply(const std::string& text, const std::str
 }
 
 void Settings::applyFile(const std::string& path, eng::Log& log) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof()) {
-        log.warning("settings: cannot read " + path + "; the other settings stand");
+    std::string text, why;
+    if (!eng::readBoundedFile(path, kMaxFileBytes, text, why)) {
+        if (errno != ENOENT) log.warning("settings: cannot read " + why + "; the other settings stand");
         return;
     }
-    apply(text.str(), path, log);
+    apply(text, path, log);
 }
 
 Settings Settings::load(const std::string& dataRoot, const std::string& dataDir, eng::Log& log) {

@@ -3,10 +3,13 @@
 // outside links, the local profile's name, and which behaviour the local services play.
 //
 // Read once at start-up: first data/settings.json (the studio's defaults), then settings.json
-// in the player's data directory, whose keys override those. A file that is not JSON is
+// in the player's data directory, whose keys override those. A file is read as outside
+// input: a regular file of at most kMaxFileBytes (a pipe or a device is refused at once).
+// The profile name is cut to the player-name cap where it is used (localPlayerName). A file that is not JSON is
 // ignored whole; a key that is unknown or of the wrong type, or a mode that is not one of the
 // listed ones, is ignored alone. Each gives one log line naming the file, the line and the
 // key, and every value not overridden keeps the one it had.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,9 @@ class Log;
 }
 
 struct Settings {
+    // A settings file is a few lines; anything much larger is not one.
+    static constexpr size_t kMaxFileBytes = 64 << 10;
+
     std::string adGameId;
     std::string adServiceName;  // the ad service's product name, as its log lines say it
     std::string adMode;         // "local", "unsupported", "fail-init", "fail-load", "fail-show"

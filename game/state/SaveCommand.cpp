@@ -43,7 +43,7 @@ std::optional<int> runSaveCommand(const std::vector<std::string>& args,
         dataDir = env && *env ? std::string(env) : defaultDataDir();
     }
 
-    std::string path = *dataDir + "/tavrune.qsv";
+    const std::string path = *dataDir + "/tavrune.qsv";
     SaveSystem::Inspection found = SaveSystem::Inspect(path);
     switch (found.state) {
     case SaveSystem::Inspection::State::Missing:
@@ -52,12 +52,22 @@ std::optional<int> runSaveCommand(const std::vector<std::string>& args,
     case SaveSystem::Inspection::State::Unreadable:
         std::fprintf(stderr, "tavrune save: cannot read \"%s\": %s\n", path.c_str(), found.reason.c_str());
         return 1;
-    case SaveSystem::Inspection::State::Damaged:
+    case SaveSystem::Inspection::State::Damaged: {
         std::fprintf(stderr, "tavrune save: \"%s\" is damaged at byte %zu: %s\n", path.c_str(), found.offset,
                      found.reason.c_str());
+        // What the game will put back in its place at its next start, when there is one.
+        const std::string backup = path + ".backup";
+        SaveSystem::Inspection kept = SaveSystem::Inspect(backup);
+        if (kept.record) {
+            std::fprintf(stderr, "tavrune save: read the backup \"%s\" instead, which the game restores when it next starts\n",
+                         backup.c_str());
+            std::printf("%s\n", saveRecordJson(*kept.record).c_str());
+        }
         return 1;
+    }
     case SaveSystem::Inspection::State::Good: break;
     }
+    std::fprintf(stderr, "tavrune save: read \"%s\"\n", path.c_str());
     std::printf("%s\n", saveRecordJson(*found.record).c_str());
     return 0;
 }

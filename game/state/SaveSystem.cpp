@@ -1,17 +1,11 @@
 #include "game/state/SaveSystem.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/data/BoundedFile.h"
 #include "game/state/S_Instance.h"
 #include "game/state/SaveFormat.h"
 
@@ -19,6 +13,7 @@ namespace {
 
 std::string boundDirectory;
 eng::Log* boundLog = nullptr;
+std::string refused;
 
 void logError(const std::string& text) {
     if (boundLog)
@@ -29,55 +24,68 @@ void logError(const std::string& text) {
 
 std::string inQuotes(const std::string& path) { return "\"" + path + "\""; }
 
-// Writes all of `bytes`, retrying short writes; false with errno set on failure.
-bool writeAll(int fd, const std::vector<uint8_t>& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
+std::string_view asText(const std::vector<uint8_t>& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-// Replaces `path` with `bytes` so that the old content survives any failure on the way. On
-// failure returns the step that failed and the system's reason.
-std::string replaceFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::string temp = path + ".tmp";
-    auto failed = [&](const char* step) {
-        std::string why = std::string(step) + ": " + std::strerror(errno);
-        ::unlink(temp.c_str());
-        return why;
-    };
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) return failed("cannot create the temporary file");
-    if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
-        int saved = errno;
-        ::close(fd);
-        errno = saved;
-        return failed("cannot write the temporary file");
-    }
-    if (::close(fd) != 0) return failed("cannot write the temporary file");
-    if (::rename(temp.c_str(), path.c_str()) != 0) return failed("cannot rename the temporary file over the save");
-    // The rename is only durable once the directory entry is on the disk as well.
-    std::string dir = std::filesystem::path(path).parent_path().string();
-    int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return {};
+// The backup follows the last save that loaded; it is rewritten only when that changed.
+void keepBackup(const std::vector<uint8_t>& bytes) {
+    std::string held, why;
+    const std::string backup = SaveSystem::BackupPath();
+    if (eng::readBoundedFile(backup, save::kMaxFileBytes, held, why) && held == asText(bytes)) return;
+    why = eng::replaceFile(backup, asText(bytes));
+    if (!why.empty()) logError("Cannot keep the backup " + inQuotes(backup) + ": " + why);
 }
 
-// The first free name beside the save for a damaged file.
-std::string quarantineName(const std::string& path) {
-    std::string name = path + ".bad";
-    for (int n = 2; std::filesystem::exists(name) && n < 1000; ++n) name = path + ".bad." + std::to_string(n);
-    return name;
+std::optional<PlayerData> load(bool sayMissing) {
+    if (boundDirectory.empty()) {
+        logError("Cannot load the save: no data directory is bound");
+        return std::nullopt;
+    }
+    if (!refused.empty()) return std::nullopt;
+    const std::string path = SaveSystem::SavePath();
+    SaveSystem::Inspection found = SaveSystem::Inspect(path);
+    switch (found.state) {
+    case SaveSystem::Inspection::State::Good: keepBackup(found.bytes); return found.record;
+    case SaveSystem::Inspection::State::Missing:
+        if (sayMissing) logError("Error with SaveFile not existing");
+        return std::nullopt;
+    case SaveSystem::Inspection::State::Unreadable:
+        refused = "the save file cannot be read (" + found.reason + ")";
+        logError("Cannot read the save file " + inQuotes(path) + ": " + found.reason +
+                 "; it is left as it is and this session saves nothing");
+        return std::nullopt;
+    case SaveSystem::Inspection::State::Damaged: break;
+    }
+    std::string line = "The save file " + inQuotes(path) + " is damaged at byte " + std::to_string(found.offset) +
+                       " (" + found.reason + ")";
+    const std::string backup = SaveSystem::BackupPath();
+    SaveSystem::Inspection kept = SaveSystem::Inspect(backup);
+    const std::string aside = eng::moveAside(path);
+    if (aside.empty()) {
+        // The damaged file stays where it is, and so nothing may be written over it.
+        refused = "the damaged save file cannot be moved aside";
+        line += "; it cannot be moved aside (" + std::string(std::strerror(errno)) + "), so this session saves nothing";
+        if (kept.record) line += " and goes on from the backup " + inQuotes(backup);
+        logError(line);
+        return kept.record;
+    }
+    line += "; kept as " + inQuotes(aside);
+    if (!kept.record) {
+        using State = SaveSystem::Inspection::State;
+        line += ", and there is no good backup (" + inQuotes(backup) + ": " +
+                (kept.state == State::Missing   ? std::string("none")
+                 : kept.state == State::Damaged ? "damaged at byte " + std::to_string(kept.offset)
+                                                : kept.reason) +
+                "), so the game starts from its current values";
+        logError(line);
+        return std::nullopt;
+    }
+    std::string why = eng::replaceFile(path, asText(kept.bytes));
+    line += ", and the save is restored from the backup " + inQuotes(backup);
+    if (!why.empty()) line += " (in memory only: " + why + ")";
+    logError(line);
+    return kept.record;
 }
 
 } // namespace
@@ -85,9 +93,12 @@ std::string quarantineName(const std::string& path) {
 void SaveSystem::Bind(std::string dataDirectory, eng::Log* log) {
     boundDirectory = std::move(dataDirectory);
     boundLog = log;
+    refused.clear();
 }
 
 std::string SaveSystem::SavePath() { return boundDirectory + "/tavrune.qsv"; }
+std::string SaveSystem::BackupPath() { return boundDirectory + "/tavrune.qsv.backup"; }
+const std::string& SaveSystem::refusal() { return refused; }
 
 void SaveSystem::SavePlayer() {
     if (boundDirectory.empty()) {
@@ -95,45 +106,31 @@ void SaveSystem::SavePlayer() {
         return;
     }
     std::string path = SavePath();
-    std::string why = replaceFile(path, save::encode(PlayerData()));
+    if (!refused.empty()) {
+        const std::string line = "Not saving " + inQuotes(path) + ": " + refused + ", and it is kept as it is";
+        if (boundLog)
+            boundLog->warnOnce(line);
+        else
+            std::fprintf(stderr, "tavrune: %s\n", line.c_str());
+        return;
+    }
+    std::vector<uint8_t> bytes = save::encode(PlayerData());
+    std::string why = eng::replaceFile(path, asText(bytes));
     if (!why.empty()) logError("Cannot save " + inQuotes(path) + ": " + why + "; the previous save is unchanged");
 }
 
 SaveSystem::Inspection SaveSystem::Inspect(const std::string& path) {
     Inspection result;
-    // Non-blocking, so a pipe put where the save belongs is refused instead of waited on.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        if (errno != ENOENT) {
-            result.state = Inspection::State::Unreadable;
-            result.reason = std::strerror(errno);
-        }
-        return result;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    std::string bytes, why;
+    // Past the longest save, one byte more is enough for the decoder to say it is too long.
+    if (!eng::readBoundedFile(path, save::kMaxFileBytes, bytes, why) && errno != EFBIG) {
+        if (errno == ENOENT) return result;
         result.state = Inspection::State::Unreadable;
-        result.reason = "not a regular file";
-        ::close(fd);
+        result.reason = why.substr(std::min(why.size(), path.size() + 2));
         return result;
     }
-    // One byte more than any save may have, so an over-long file is seen without reading it.
-    std::array<uint8_t, save::kMaxFileBytes + 1> buffer;
-    size_t size = 0;
-    while (size < buffer.size()) {
-        ssize_t n = ::read(fd, buffer.data() + size, buffer.size() - size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            result.state = Inspection::State::Unreadable;
-            result.reason = std::strerror(errno);
-            ::close(fd);
-            return result;
-        }
-        if (n == 0) break;
-        size += static_cast<size_t>(n);
-    }
-    ::close(fd);
-    save::Decoded decoded = save::decode(std::span<const uint8_t>(buffer.data(), size));
+    result.bytes.assign(bytes.begin(), bytes.end());
+    save::Decoded decoded = save::decode(std::span<const uint8_t>(result.bytes.data(), result.bytes.size()));
     if (decoded.record) {
         result.state = Inspection::State::Good;
         result.record = decoded.record;
@@ -145,32 +142,10 @@ SaveSystem::Inspection SaveSystem::Inspect(const std::string& path) {
     return result;
 }
 
-std::optional<PlayerData> SaveSystem::LoadPlayer() {
-    if (boundDirectory.empty()) {
-        logError("Cannot load the save: no data directory is bound");
-        return std::nullopt;
-    }
-    std::string path = SavePath();
-    Inspection found = Inspect(path);
-    switch (found.state) {
-    case Inspection::State::Good: return found.record;
-    case Inspection::State::Missing: logError("Error with SaveFile not existing"); return std::nullopt;
-    case Inspection::State::Unreadable:
-        logError("Cannot read the save file " + inQuotes(path) + ": " + found.reason);
-        return std::nullopt;
-    case Inspection::State::Damaged: break;
-    }
-    std::string line = "The save file " + inQuotes(path) + " is damaged at byte " + std::to_string(found.offset) +
-                       " (" + found.reason + ")";
-    std::string aside = quarantineName(path);
-    std::error_code ec;
-    std::filesystem::rename(path, aside, ec);
-    if (ec)
-        line += "; it could not be moved aside (" + ec.message() + ") and the next save replaces it";
-    else
-        line += "; kept as " + inQuotes(aside) + ", the game goes on with its current values";
-    logError(line);
-    return std::nullopt;
+std::optional<PlayerData> SaveSystem::LoadPlayer() { return load(true); }
+
+void SaveSystem::LoadAtStart() {
+    if (std::optional<PlayerData> record = load(false)) record->Apply();
 }
 
 // The registry's bridge to the file. One reading serves all 27 fields: the file cannot change

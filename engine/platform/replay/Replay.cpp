@@ -81,25 +81,39 @@ void Replay::set(const std::string& key, std::string value) {
     header.emplace_back(key, std::move(value));
 }
 
+uint64_t Replay::digest(std::string_view bytes, uint64_t h) {
+    for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+std::string Replay::hex64(uint64_t value) {
+    char text[20];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+    return text;
+}
+
+std::string Replay::line(const Event& e) {
+    std::string out = std::to_string(e.frame) + " " + kindWord(e.kind);
+    using K = Event::Kind;
+    switch (e.kind) {
+    case K::Seconds: out += " " + number(e.number, 17); break;
+    case K::Touch:
+    case K::Mouse:
+    case K::Focus:
+    case K::Back: out += " " + std::to_string(static_cast<int>(e.number)); break;
+    case K::Click: out += " " + e.name; break;
+    case K::PointerDown:
+    case K::PointerUp: out += " " + number(e.at.x, 9) + " " + number(e.at.y, 9); break;
+    case K::Quit: break;
+    }
+    return out + "\n";
+}
+
 std::string Replay::text() const {
     std::string out = std::string(kFirstLine) + "\n";
     for (const auto& [k, v] : header) out += k + " " + v + "\n";
-    for (const Event& e : events) {
-        out += std::to_string(e.frame) + " " + kindWord(e.kind);
-        using K = Event::Kind;
-        switch (e.kind) {
-        case K::Seconds: out += " " + number(e.number, 17); break;
-        case K::Touch:
-        case K::Mouse:
-        case K::Focus:
-        case K::Back: out += " " + std::to_string(static_cast<int>(e.number)); break;
-        case K::Click: out += " " + e.name; break;
-        case K::PointerDown:
-        case K::PointerUp: out += " " + number(e.at.x, 9) + " " + number(e.at.y, 9); break;
-        case K::Quit: break;
-        }
-        out += "\n";
-    }
+    for (const Event& e : events) out += line(e);
+    if (hasDigest) out += "digest " + hex64(recordedEvents) + " " + hex64(recordedState) + "\n";
     out += "end " + std::to_string(frames) + "\n";
     return out;
 }
@@ -108,6 +122,9 @@ bool Replay::parse(const std::string& text, std::string& error) {
     header.clear();
     events.clear();
     frames = 0;
+    hasDigest = false;
+    recordedEvents = recordedState = 0;
+    eventsDigest = kDigestStart;
     if (text.size() > kMaxBytes) {
         error = "1: the replay is larger than " + std::to_string(kMaxBytes >> 20) + " MiB";
         return false;
@@ -134,6 +151,20 @@ bool Replay::parse(const std::string& text, std::string& error) {
         std::string first, verb, a, b, extra;
         if (!(words >> first)) continue;
         if (ended) return fail("nothing may follow the end line");
+        if (first == "digest") {
+            auto hex = [](const std::string& s, uint64_t& out) {
+                if (s.size() != 16 || s.find_first_not_of("0123456789abcdef") != std::string::npos) return false;
+                out = std::strtoull(s.c_str(), nullptr, 16);
+                return true;
+            };
+            if (hasDigest) return fail("digest is given twice");
+            if (!(words >> a >> b) || !hex(a, recordedEvents) || !hex(b, recordedState))
+                return fail("digest needs two hashes of 16 hex digits");
+            if (words >> extra) return fail("unexpected \"" + excerpt(extra) + "\" after the digest");
+            hasDigest = true;
+            continue;
+        }
+        if (hasDigest && first != "end") return fail("only the end line may follow the digest");
         if (first == "end") {
             if (!(words >> a) || !wholeNumber(a, kMaxFrames, frames))
                 return fail("end needs the frame count, a whole number up to " + std::to_string(kMaxFrames));
@@ -185,6 +216,7 @@ bool Replay::parse(const std::string& text, std::string& error) {
             return fail("unknown event \"" + excerpt(verb) + "\"");
         }
         if (words >> extra) return fail("unexpected \"" + excerpt(extra) + "\" after " + verb);
+        eventsDigest = digest(Replay::line(e), eventsDigest);
         events.push_back(std::move(e));
     }
     if (number == 0) {

@@ -15,11 +15,18 @@
 //   FRAME pointer-down X Y     a pointer press in this frame, in reference pixels
 //   FRAME pointer-up X Y       its release
 //   FRAME quit                 the window was closed in this frame
+//   digest EVENTS STATE        two 64-bit hashes in hex: of the event lines above, and of the
+//                              state the session ended in (the game's --dump-state)
 //   end FRAMES                 how many frames the session ran; always the last line
 // Blank lines are skipped. Frame numbers never go down and are below FRAMES. A file is read as outside input: at most
 // kMaxBytes, lines of at most kMaxLine bytes, and any fault is refused with its line number.
+//
+// The digest line is missing only from a session that did not end (a crash): its recording is
+// closed at the next start with the frames it had written. The events' hash is over each
+// event's line as text() writes it, so it stands for what the events mean, not their spelling.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -28,7 +35,7 @@
 namespace eng {
 
 struct Replay {
-    static constexpr size_t kMaxBytes = 32u << 20;
+    static constexpr size_t kMaxBytes = 256u << 20;
     static constexpr size_t kMaxLine = 512;
     static constexpr size_t kMaxValue = 256 << 10;   // one header value (a saved file, in hex)
     static constexpr uint64_t kMaxFrames = 1'000'000'000;  // over a year at 30 frames a second
@@ -46,6 +53,19 @@ struct Replay {
     std::vector<std::pair<std::string, std::string>> header;
     std::vector<Event> events;
     uint64_t frames = 0;
+    // From the digest line, when there is one: what the session wrote down.
+    bool hasDigest = false;
+    uint64_t recordedEvents = 0;
+    uint64_t recordedState = 0;
+    // parse(): the hash of the events as read, to compare with recordedEvents.
+    uint64_t eventsDigest = 0;
+
+    // FNV-1a, 64 bits, continued from `h`; kDigestStart starts one.
+    static constexpr uint64_t kDigestStart = 1469598103934665603ull;
+    static uint64_t digest(std::string_view bytes, uint64_t h = kDigestStart);
+    static std::string hex64(uint64_t value);
+    // One event's line, newline included.
+    static std::string line(const Event& e);
 
     // The value of a header key; nullptr when absent.
     const std::string* find(const std::string& key) const;

@@ -18,7 +18,7 @@ void RecordingBackend::pollInput(uint64_t frame, InputSample& out) {
         e.number = number;
         e.at = at;
         e.name = std::move(name);
-        out_.events.push_back(std::move(e));
+        out_.add(std::move(e));
     };
     // Levels are written when they change, and all of them on the first frame. Frame times
     // are compared bit for bit: one that differs in its last digit is a different frame.
@@ -36,7 +36,7 @@ void RecordingBackend::pollInput(uint64_t frame, InputSample& out) {
     for (const PointerEvent& p : out.pointer)
         add(p.kind == PointerEvent::Kind::Down ? Kind::PointerDown : Kind::PointerUp, 0, p.position);
     if (out.quit) add(Kind::Quit, 0);
-    out_.frames = frame + 1;
+    out_.frameDone(frame + 1, pendingSeconds_);
 }
 
 double ReplayBackend::frameSeconds() {

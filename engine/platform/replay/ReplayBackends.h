@@ -3,7 +3,8 @@
 // sound, pacing and links through to it untouched.
 //
 // RecordingBackend writes down, frame by frame, the frame time and input the real backend
-// hands the engine, as changes into a Replay. ReplayBackend hands the engine a Replay's frame
+// hands the engine, as changes, into a ReplaySink: a Replay in memory, or a ReplayWriter
+// that streams them to a file. ReplayBackend hands the engine a Replay's frame
 // times and input instead of the real ones; the real backend is still polled, so a window
 // stays responsive and closing it still ends the program.
 #include "engine/platform/Backend.h"
@@ -32,15 +33,38 @@ protected:
     Backend& inner_;
 };
 
+// Where a recording goes, event by event, frame by frame.
+class ReplaySink {
+public:
+    virtual ~ReplaySink() = default;
+    virtual void add(Replay::Event event) = 0;
+    // Frame `frames` - 1 is complete; `seconds` is its time.
+    virtual void frameDone(uint64_t frames, double seconds) = 0;
+};
+
+// A sink that keeps the whole recording in a Replay.
+class ReplayCollector : public ReplaySink {
+public:
+    explicit ReplayCollector(Replay& out) : out_(out) {}
+    void add(Replay::Event event) override { out_.events.push_back(std::move(event)); }
+    void frameDone(uint64_t frames, double) override { out_.frames = frames; }
+
+private:
+    Replay& out_;
+};
+
 class RecordingBackend : public ForwardingBackend {
 public:
-    RecordingBackend(Backend& inner, Replay& out) : ForwardingBackend(inner), out_(out) {}
+    RecordingBackend(Backend& inner, Replay& out) : ForwardingBackend(inner), collector_(out), out_(collector_) {}
+    RecordingBackend(Backend& inner, ReplaySink& out) : ForwardingBackend(inner), collector_(unused_), out_(out) {}
 
     double frameSeconds() override;
     void pollInput(uint64_t frame, InputSample& out) override;
 
 private:
-    Replay& out_;
+    Replay unused_;
+    ReplayCollector collector_;
+    ReplaySink& out_;
     double pendingSeconds_ = 0;
     // What the replay says now; the first frame writes every level.
     bool started_ = false;

@@ -478,6 +478,10 @@ void SdlBackend::openUrl(const std::string& url) {
         std::fprintf(stderr, "tavrune: cannot open %s: %s\n", url.c_str(), SDL_GetError());
 }
 
+void SdlBackend::showError(const std::string& text) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tavrune", text.c_str(), nullptr);
+}
+
 std::string SdlBackend::userDataDir() {
     std::string dir;
     if (char* pref = SDL_GetPrefPath("Tavrune", "Tavrune")) {

@@ -56,6 +56,8 @@ public:
     std::string defaultDataDir() override { return userDataDir(); }
     // The same, without a window: SDL needs no set-up to name it.
     static std::string userDataDir();
+    // A message box for what stops the game before its window opens; nothing without a display.
+    static void showError(const std::string& text);
 
 private:
     struct Impl;

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/state/S_Instance.h"
+#include "game/state/Saturating.h"
 #include "game/ui/menu/MenuScreen.h"
 #include "game/ui/menu/SkinCatalogue.h"
 
@@ -87,7 +88,7 @@ void S_Shop_SkinManager::BuyClicked() {
     const int skin = indexList[size_t(random().range(0, count - 1))] + 1;
     *SkinCatalogue::ownershipFlag(skin) = true;
     S_Instance::selectedSkinID = skin;
-    S_Instance::totalCoins -= SkinPrice;
+    S_Instance::totalCoins = sat::sub(S_Instance::totalCoins, SkinPrice);
     MenuScreen::show(totalCoinstxt, S_Instance::totalCoins);
     S_Instance::Save();
     RefreshSkinList();

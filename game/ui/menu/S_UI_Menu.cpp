@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/state/S_Instance.h"
+#include "game/state/Saturating.h"
 #include "game/state/SaveSystem.h"
 #include "game/ui/menu/MenuScreen.h"
 #include "game/ui/menu/Picture.h"
@@ -43,8 +44,9 @@ void S_UI_Menu::describe(eng::Fields& f) {
 }
 
 void S_UI_Menu::start() {
-    // A save that is there but cannot be read is moved aside by the save system, which logs
-    // it; the registry keeps its values and the menu opens as on a fresh install.
+    // The game loaded the save at start; this reload drops what a run left through the pause
+    // menu changed without saving. A damaged save is handled by the save system, which logs
+    // it and puts the backup back; the registry keeps its values otherwise.
     std::error_code ec;
     if (std::filesystem::exists(SaveSystem::SavePath(), ec)) S_Instance::Load();
     playerImage = eng::ObjectRef(engine().find("Player_png"));
@@ -77,7 +79,7 @@ void S_UI_Menu::PlayClicked() {
     S_Instance::Coins = 0;
     S_Instance::Score = 0;
     S_Instance::PlayerSpeed = 10.0f;
-    ++S_Instance::numParties;
+    S_Instance::numParties = sat::add(S_Instance::numParties, 1);
     S_Instance::StockedTimeScale = S_Instance::promod ? 1.5f : 1.0f;
     if (S_AudioManager* music = musicPlayer(engine())) music->PlayMusic();
     engine().scenes().load("Scene_N");

@@ -6,6 +6,7 @@
 #include "engine/data/Fields.h"
 #include "engine/ui/Text.h"
 #include "game/services/Leaderboards.h"
+#include "game/replay/Replays.h"
 #include "game/state/S_Instance.h"
 #include "game/state/Saturating.h"
 
@@ -43,6 +44,8 @@ void S_UI_Revive::SkipClicked() {
     S_Instance::averageScore = RunningAverage(S_Instance::averageScore, S_Instance::numParties, S_Instance::Score);
     ReportRunScore(engine());
     S_Instance::Save();
+    // The run is over: its recording goes to the disk now, so a crash later keeps it.
+    flushRecording();
     engine().scenes().load("Menu");
 }
 

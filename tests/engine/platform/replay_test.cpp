@@ -147,7 +147,7 @@ TEST(Replay, LongLinesAndLargeFilesAreRefused) {
     EXPECT_FALSE(r.parse("tavrune-replay 1\n0 click " + std::string(600, 'a') + "\nend 1\n", error));
     EXPECT_EQ(error, "2: the line is longer than 512 bytes");
     EXPECT_FALSE(r.parse(std::string(eng::Replay::kMaxBytes + 1, '\n'), error));
-    EXPECT_EQ(error, "1: the replay is larger than 32 MiB");
+    EXPECT_EQ(error, "1: the replay is larger than 256 MiB");
     // A header value may hold a small file.
     EXPECT_TRUE(r.parse("tavrune-replay 1\nsave " + std::string(2000, 'a') + "\nend 0\n", error)) << error;
     EXPECT_EQ(r.find("save")->size(), 2000u);

@@ -103,7 +103,8 @@ TEST(ScoreStore, AGarbageFileIsLoggedSetAsideAndReplaced) {
 }
 
 TEST(ScoreStore, ANameWithQuotesAndSqlIsStoredAndShownAsText) {
-    const std::string name = "Robert'); DROP TABLE scores;-- \"Bobby\" %s";
+    // Within the player-name cap, so it is stored and shown whole.
+    const std::string name = "');DROP TABLE scores;\"%s";
     SignedIn s(name);
     EXPECT_EQ(s.report(42), (std::vector<bool>{true}));
     EXPECT_EQ(s.report(41), (std::vector<bool>{true})) << "the table is still there";
@@ -157,14 +158,22 @@ private:
     bool locked_ = false;
 };
 
-TEST(ScoreStore, AReportWhileLockedIsRetriedAndStoredOnceTheLockGoes) {
+// A database with its table, which another process holds locked.
+std::string withTable(const std::string& path) {
+    ScoreStore(path).add("other", "Someone", 1);
+    return path;
+}
+struct LockedDatabase {
     test::TempDir dir;
-    const std::string path = (dir.path() / "leaderboard.db").string();
-    { ScoreStore(path).add("other", "Someone", 1); }  // the file exists with its table
-    LockingProcess locker(path);
-    ASSERT_TRUE(locker.locked());
+    std::string path = withTable((dir.path() / "leaderboard.db").string());
+    LockingProcess locker{path};
+};
 
-    SignedIn s("Ada", dir.path().string());
+TEST(ScoreStore, AReportWhileLockedIsRetriedAndStoredOnceTheLockGoes) {
+    LockedDatabase db;
+    ASSERT_TRUE(db.locker.locked());
+
+    SignedIn s("Ada", db.dir.path().string());
     std::vector<bool> results;
     s.w.services->social().reportScore(900, s.w.settings.leaderboardNormal, [&](bool ok) { results.push_back(ok); });
     // The frames go on while the worker waits on the lock: nothing on the main thread does.
@@ -173,20 +182,17 @@ TEST(ScoreStore, AReportWhileLockedIsRetriedAndStoredOnceTheLockGoes) {
     s.w.runSettled(s.w.framesFor(1.5));
     EXPECT_TRUE(results.empty()) << "not answered while the database is locked";
     EXPECT_GE(s.w.linesWith("waits").size(), 1u);
-    locker.release();
+    db.locker.release();
     s.w.runSettled(s.w.framesFor(2.5));
     EXPECT_EQ(results, (std::vector<bool>{true}));
-    EXPECT_EQ(readBoard(path, s.w.settings.leaderboardNormal, "Ada").best, 900);
+    EXPECT_EQ(readBoard(db.path, s.w.settings.leaderboardNormal, "Ada").best, 900);
 }
 
 TEST(ScoreStore, AReportThatStaysLockedIsLoggedAsNotStored) {
-    test::TempDir dir;
-    const std::string path = (dir.path() / "leaderboard.db").string();
-    { ScoreStore(path).add("other", "Someone", 1); }
-    LockingProcess locker(path);
-    ASSERT_TRUE(locker.locked());
+    LockedDatabase db;
+    ASSERT_TRUE(db.locker.locked());
 
-    SignedIn s("Ada", dir.path().string());
+    SignedIn s("Ada", db.dir.path().string());
     std::vector<bool> results;
     s.w.services->social().reportScore(900, s.w.settings.leaderboardNormal, [&](bool ok) { results.push_back(ok); });
     s.w.runSettled(s.w.framesFor(LocalGameServices::kReportAttempts * LocalGameServices::kRetrySeconds + 1));
@@ -195,8 +201,48 @@ TEST(ScoreStore, AReportThatStaysLockedIsLoggedAsNotStored) {
     std::vector<std::string> lost = s.w.linesWith("was not stored");
     ASSERT_EQ(lost.size(), 1u);
     EXPECT_NE(lost[0].find("score 900"), std::string::npos) << lost[0];
-    locker.release();
-    EXPECT_EQ(readBoard(path, s.w.settings.leaderboardNormal, "Ada").best, std::nullopt);
+    db.locker.release();
+    EXPECT_EQ(readBoard(db.path, s.w.settings.leaderboardNormal, "Ada").best, std::nullopt);
+}
+
+} // namespace
+
+namespace {
+
+// The session ends right after the run's report: it is stored before the process goes, or,
+// when the database stays locked past the wait, said to be lost.
+TEST(ScoreStore, AtTheEndOfTheSessionAReportOnItsWayIsStoredOrSaidToBeLost) {
+    {
+        test::TempDir dir;
+        SignedIn s("Ada", dir.path().string());
+        std::vector<bool> results;
+        s.w.services->social().reportScore(321, s.w.settings.leaderboardNormal, [&](bool ok) { results.push_back(ok); });
+        EXPECT_EQ(s.w.services->localGameServices().settle(3.0), 0);
+        EXPECT_EQ(results, (std::vector<bool>{true}));
+        ScoreStore::Board b = readBoard((dir.path() / "leaderboard.db").string(), s.w.settings.leaderboardNormal, "Ada");
+        ASSERT_EQ(b.top.size(), 1u);
+        EXPECT_EQ(b.top[0].score, 321);
+    }
+    LockedDatabase db;
+    ASSERT_TRUE(db.locker.locked());
+    SignedIn s("Ada", db.dir.path().string());
+    s.w.services->social().reportScore(654, s.w.settings.leaderboardNormal, {});
+    EXPECT_EQ(s.w.services->localGameServices().settle(0.3), 1);
+    EXPECT_EQ(s.w.linesWith("score report(s) could not be stored before the game ended and are lost"),
+              (std::vector<std::string>{"leaderboard: 1 score report(s) could not be stored before the game ended and are lost"}));
+}
+
+TEST(ScoreStore, DamagedDatabasesSetAsideAreNumberedAndNoneIsReplaced) {
+    test::TempDir dir;
+    const std::filesystem::path db = dir.path() / "leaderboard.db";
+    SignedIn s("Ada", dir.path().string());
+    for (const char* garbage : {"first damaged file", "second damaged file"}) {
+        std::ofstream(db, std::ios::binary) << std::string(4096, garbage[0]) << garbage;
+        EXPECT_EQ(s.report(5), (std::vector<bool>{true}));
+    }
+    EXPECT_EQ(readFile(db.string() + ".bad"), std::string(4096, 'f') + "first damaged file");
+    EXPECT_EQ(readFile(db.string() + ".bad.2"), std::string(4096, 's') + "second damaged file");
+    EXPECT_EQ(s.w.linesWith("was damaged").size(), 2u);
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 // `tavrune scores`: the local leaderboards printed as text.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <string>
@@ -78,6 +81,66 @@ TEST_F(ScoresCommand, BadArgumentsAreRefusedAndOtherCommandsAreNotItsOwn) {
         EXPECT_EQ(p.code, 2) << args.back();
         EXPECT_NE(p.err.find("usage: tavrune scores"), std::string::npos);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Listing changes nothing: a damaged database is said, with exit code 1, and left as it is for
+// the game to set aside when it next runs.
+TEST_F(ScoresCommand, ADamagedDatabaseIsSaidAndLeftAsItIs) {
+    const std::string garbage = std::string(4096, 'Z') + "not a database";
+    std::ofstream(dir.path() / "leaderboard.db", std::ios::binary) << garbage;
+    Printed p = run({"scores", "--data-dir", dataDir()});
+    EXPECT_EQ(p.code, 1);
+    EXPECT_EQ(p.out, "");
+    EXPECT_NE(p.err.find("leaderboard.db is damaged (file is not a database)"), std::string::npos) << p.err;
+    std::ifstream in(dir.path() / "leaderboard.db", std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), garbage);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "leaderboard.db.bad"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "leaderboard.db-journal"));
+}
+
+// Names come from the database: what would move a terminal's cursor or change its colours is
+// printed as an escape, and bytes that are not UTF-8 as U+FFFD.
+TEST_F(ScoresCommand, NamesArePrintedSafely) {
+    {
+        ScoreStore store(dataDir() + "/leaderboard.db");
+        ASSERT_TRUE(store.add(settings.leaderboardNormal, "\x1b[31mEve\n\\", 30).ok());
+        ASSERT_TRUE(store.add(settings.leaderboardNormal, "Bad\xff\xc3(", 20).ok());
+        ASSERT_TRUE(store.add(settings.leaderboardNormal, "Caf\xc3\xa9 \xc2\x9b", 10).ok());
+    }
+    Printed p = run({"scores", "--board", "normal", "--data-dir", dataDir()});
+    ASSERT_EQ(p.code, 0) << p.err;
+    EXPECT_NE(p.out.find("  1. \\x1b[31mEve\\n\\\\ "), std::string::npos) << p.out;
+    EXPECT_NE(p.out.find("  2. Bad\xef\xbf\xbd\xef\xbf\xbd( "), std::string::npos) << p.out;
+    EXPECT_NE(p.out.find("  3. Caf\xc3\xa9 \\u{9b} "), std::string::npos) << p.out;
+    for (char c : p.out) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << int(c);
+}
+
+// A game killed in the middle of writing a score leaves the database's journal behind: the
+// listing finishes it (the last whole state comes back, the cut write is gone) and reads on.
+TEST_F(ScoresCommand, AWriteCutShortByACrashIsUndoneAndTheBoardsRead) {
+    const std::string db = dataDir() + "/leaderboard.db";
+    { ASSERT_TRUE(ScoreStore(db).add(settings.leaderboardNormal, "Ada", 77).ok()); }
+    pid_t writer = fork();
+    if (writer == 0) {
+        sqlite3* handle = nullptr;
+        sqlite3_open(db.c_str(), &handle);
+        sqlite3_exec(handle, "PRAGMA cache_size = 1; BEGIN", nullptr, nullptr, nullptr);
+        for (int i = 0; i < 3000; ++i)
+            sqlite3_exec(handle, "INSERT INTO scores (board, player, score) VALUES ('x', 'Cut', 1)", nullptr, nullptr, nullptr);
+        _exit(0);  // no commit, no rollback: as a kill would leave it
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(writer, &status, 0), writer);
+    ASSERT_TRUE(std::filesystem::exists(db + "-journal"));
+    Printed p = run({"scores", "--board", "normal", "--data-dir", dataDir()});
+    EXPECT_EQ(p.code, 0) << p.err;
+    EXPECT_NE(p.out.find("  1. Ada "), std::string::npos) << p.out;
+    EXPECT_EQ(p.out.find("Cut"), std::string::npos) << p.out;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "leaderboard.db.bad"));
 }
 
 } // namespace

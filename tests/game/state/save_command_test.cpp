@@ -43,7 +43,7 @@ TEST(SaveCommand, ShowsTheTwentySevenFieldsInOrder) {
     EXPECT_EQ(j["averageScore"], 2147483647);
     EXPECT_EQ(j["gift9"], true);
     EXPECT_EQ(j["gift8"], false);
-    EXPECT_TRUE(s.err.empty());
+    EXPECT_EQ(s.err, "tavrune save: read \"" + (dir.path() / "tavrune.qsv").string() + "\"\n");
 }
 
 TEST(SaveCommand, SaysPlainlyThatThereIsNoSave) {
@@ -64,6 +64,15 @@ TEST(SaveCommand, SaysWhereASaveIsDamagedAndLeavesIt) {
     EXPECT_TRUE(s.out.empty());
     EXPECT_EQ(s.err, "tavrune save: \"" + (dir.path() / "tavrune.qsv").string() +
                          "\" is damaged at byte 443: a Boolean of 0 or 1 for soundsOff\n");
+    EXPECT_EQ(test::readBytes(dir.path() / "tavrune.qsv"), bytes);
+
+    // With a good backup beside it, that is what is shown, and said to be.
+    std::filesystem::copy_file(test::goldenSavePath(), dir.path() / "tavrune.qsv.backup");
+    Shown withBackup = show({"save", "show", "--data-dir", dir.path().string()});
+    EXPECT_EQ(withBackup.code, 1);
+    EXPECT_EQ(nlohmann::json::parse(withBackup.out)["selectedSkinID"], 7);
+    EXPECT_EQ(withBackup.err, s.err + "tavrune save: read the backup \"" + (dir.path() / "tavrune.qsv.backup").string() +
+                                  "\" instead, which the game restores when it next starts\n");
     EXPECT_EQ(test::readBytes(dir.path() / "tavrune.qsv"), bytes);
 }
 

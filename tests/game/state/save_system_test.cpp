@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <span>
 #include <functional>
 #include <string>
 
@@ -155,16 +156,161 @@ TEST(SaveSystem, ASecondDamagedFileDoesNotReplaceTheFirstOneKeptAside) {
     EXPECT_EQ(f.log.lines().size(), 2u);
 }
 
-TEST(SaveSystem, AFileThatCannotBeReadIsLeftWhereItIs) {
+// A save that is there but cannot be read at all is the player's progress all the same: this
+// process never writes over it, says so once, and keeps saying nothing more however often it
+// is asked to save (the repeats are counted).
+struct UnreadableSave {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    const char* reason;
+};
+
+const UnreadableSave kUnreadableSaves[] = {
+    {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "not a regular file"},
+    {"a pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
+    {"a loop of links", [](const fs::path& p) { fs::create_symlink(p.filename(), p); }, "Too many levels of symbolic links"},
+    {"a file without read permission",
+     [](const fs::path& p) {
+         test::writeBytes(p, golden());
+         fs::permissions(p, fs::perms::none);
+     },
+     "Permission denied"},
+};
+
+TEST(SaveSystem, AnUnreadableSaveIsNeverReplacedAndEachSaveIsRefused) {
+    for (const UnreadableSave& c : kUnreadableSaves) {
+        SCOPED_TRACE(c.name);
+        // Root reads whatever the permissions say.
+        if (std::string(c.reason) == "Permission denied" && geteuid() == 0) continue;
+        test::SaveFixture f;
+        c.make(f.save());
+        const fs::file_status before = fs::symlink_status(f.save());
+        S_Instance::totalCoins = 9;
+        S_Instance::Load();
+        EXPECT_EQ(S_Instance::totalCoins, 9);
+        ASSERT_EQ(f.log.lines().size(), 1u);
+        EXPECT_EQ(f.log.lines()[0].text, "Cannot read the save file \"" + f.save().string() + "\": " + c.reason +
+                                             "; it is left as it is and this session saves nothing");
+        EXPECT_EQ(SaveSystem::refusal(), std::string("the save file cannot be read (") + c.reason + ")");
+
+        S_Instance::Save();
+        S_Instance::Save();
+        S_Instance::Save();
+        const std::string refused = "Not saving \"" + f.save().string() + "\": " + SaveSystem::refusal() +
+                                    ", and it is kept as it is";
+        EXPECT_EQ(f.log.count(refused), 1);
+        f.log.summariseRepeats();
+        EXPECT_EQ(f.log.count(refused + " (repeated 2 more times)"), 1);
+        EXPECT_EQ(fs::symlink_status(f.save()).type(), before.type());
+        EXPECT_FALSE(fs::exists(f.dir.path() / "tavrune.qsv.bad"));
+        EXPECT_FALSE(fs::exists(f.dir.path() / "tavrune.qsv.backup"));
+        ::chmod(f.save().c_str(), 0700);  // so the folder can be removed
+    }
+}
+
+TEST(SaveSystem, ASaveThatLoadsIsKeptAsTheBackupRewrittenOnlyWhenItChanges) {
     test::SaveFixture f;
-    fs::create_directory(f.save());
-    S_Instance::totalCoins = 9;
+    const fs::path backup = f.dir.path() / "tavrune.qsv.backup";
+    test::writeBytes(f.save(), golden());
     S_Instance::Load();
-    EXPECT_EQ(S_Instance::totalCoins, 9);
-    ASSERT_EQ(f.log.lines().size(), 1u);
-    EXPECT_EQ(f.log.lines()[0].text, "Cannot read the save file \"" + f.save().string() + "\": not a regular file");
-    EXPECT_TRUE(fs::is_directory(f.save()));
-    EXPECT_FALSE(fs::exists(f.dir.path() / "tavrune.qsv.bad"));
+    EXPECT_EQ(test::readBytes(backup), golden());
+    struct stat first {};
+    ASSERT_EQ(::stat(backup.c_str(), &first), 0);
+
+    S_Instance::Load();  // the same bytes: the backup is left as it is
+    struct stat second {};
+    ASSERT_EQ(::stat(backup.c_str(), &second), 0);
+    EXPECT_EQ(second.st_ino, first.st_ino);
+
+    S_Instance::totalCoins = 4321;
+    S_Instance::Save();
+    EXPECT_EQ(test::readBytes(backup), golden()) << "a save alone does not move the backup";
+    S_Instance::Load();
+    EXPECT_EQ(test::readBytes(backup), test::readBytes(f.save()));
+    EXPECT_NE(test::readBytes(backup), golden());
+    EXPECT_FALSE(fs::exists(f.dir.path() / "tavrune.qsv.backup.tmp"));
+    EXPECT_TRUE(f.log.lines().empty());
+}
+
+TEST(SaveSystem, ADamagedSaveIsSetAsideAndRestoredFromTheBackupInOneLine) {
+    for (const DamagedFile& c : kDamagedFiles) {
+        SCOPED_TRACE(c.name);
+        test::SaveFixture f;
+        const fs::path backup = f.dir.path() / "tavrune.qsv.backup";
+        test::writeBytes(backup, golden());
+        test::writeBytes(f.save().string() + ".bad", {9, 9});  // an earlier one, which stays
+        Bytes damaged = golden();
+        c.apply(damaged);
+        test::writeBytes(f.save(), damaged);
+
+        SaveSystem::LoadAtStart();
+
+        EXPECT_EQ(S_Instance::totalCoins, 1234);
+        EXPECT_EQ(S_Instance::selectedSkinID, 7);
+        EXPECT_EQ(S_Instance::numParties, 42);
+        EXPECT_EQ(test::readBytes(f.save()), golden());
+        EXPECT_EQ(test::readBytes(f.save().string() + ".bad"), (Bytes{9, 9}));
+        EXPECT_EQ(test::readBytes(f.save().string() + ".bad.2"), damaged);
+        ASSERT_EQ(f.log.lines().size(), 1u);
+        EXPECT_EQ(f.log.lines()[0].text, "The save file \"" + f.save().string() + "\" is damaged at byte " +
+                                             std::to_string(c.offset) + " (" +
+                                             save::decode(std::span<const uint8_t>(damaged)).reason + "); kept as \"" +
+                                             f.save().string() + ".bad.2\", and the save is restored from the backup \"" +
+                                             backup.string() + "\"");
+        EXPECT_TRUE(SaveSystem::refusal().empty());
+    }
+}
+
+TEST(SaveSystem, WithoutAGoodBackupADamagedSaveLeavesTheGamesValues) {
+    for (bool backupThere : {false, true}) {
+        SCOPED_TRACE(backupThere ? "a damaged backup" : "no backup");
+        test::SaveFixture f;
+        const fs::path backup = f.dir.path() / "tavrune.qsv.backup";
+        if (backupThere) test::writeBytes(backup, {1, 2, 3});
+        test::writeBytes(f.save(), {7});
+        S_Instance::totalCoins = 3;
+        S_Instance::Load();
+        EXPECT_EQ(S_Instance::totalCoins, 3);
+        EXPECT_FALSE(fs::exists(f.save()));
+        EXPECT_EQ(test::readBytes(f.save().string() + ".bad"), (Bytes{7}));
+        ASSERT_EQ(f.log.lines().size(), 1u);
+        const std::string& line = f.log.lines()[0].text;
+        EXPECT_NE(line.find("and there is no good backup (\"" + backup.string() + "\": " +
+                            (backupThere ? "damaged at byte 0" : "none") + "), "),
+                  std::string::npos)
+            << line;
+        EXPECT_NE(line.find("so the game starts from its current values"), std::string::npos) << line;
+        S_Instance::Save();
+        EXPECT_EQ(SaveSystem::LoadPlayer()->totalCoins, 3);
+    }
+}
+
+// Whatever sits at a name the save system moves a damaged file to, or writes a temporary file
+// under, is neither replaced nor written through, and never makes it wait.
+TEST(SaveSystem, NothingAtTheSideNamesIsReplacedFollowedOrWaitedOn) {
+    test::SaveFixture f;
+    const fs::path dir = f.dir.path();
+    fs::create_symlink("tavrune.qsv.bad", dir / "tavrune.qsv.bad");  // a loop
+    fs::create_directory(dir / "tavrune.qsv.bad.2");
+    const fs::path target = dir / "elsewhere";
+    test::writeBytes(target, {1});
+    fs::create_symlink(target, dir / "tavrune.qsv.tmp");
+    ASSERT_EQ(mkfifo((dir / "tavrune.qsv.backup.tmp").c_str(), 0600), 0);
+
+    test::writeBytes(f.save(), {5, 5});
+    S_Instance::Load();
+    EXPECT_EQ(test::readBytes(dir / "tavrune.qsv.bad.3"), (Bytes{5, 5}));
+    EXPECT_EQ(fs::symlink_status(dir / "tavrune.qsv.bad").type(), fs::file_type::symlink);
+    EXPECT_TRUE(fs::is_directory(dir / "tavrune.qsv.bad.2"));
+
+    S_Instance::totalCoins = 77;
+    S_Instance::Save();
+    EXPECT_EQ(test::readBytes(target), (Bytes{1}));
+    EXPECT_EQ(SaveSystem::LoadPlayer()->totalCoins, 77);  // and the backup goes past the pipe
+    EXPECT_EQ(test::readBytes(dir / "tavrune.qsv.backup"), test::readBytes(f.save()));
+    EXPECT_FALSE(fs::exists(dir / "tavrune.qsv.tmp"));
+    EXPECT_FALSE(fs::exists(dir / "tavrune.qsv.backup.tmp"));
+    EXPECT_EQ(f.log.lines().size(), 1u) << f.log.lines().back().text;
 }
 
 // The previous save, then a save that dies in the middle of writing its record: the file
@@ -206,14 +352,6 @@ TEST(SaveSystem, ASaveInterruptedBeforeTheRenameLeavesThePreviousFileIntact) {
     EXPECT_EQ(next->totalCoins, 1);
     EXPECT_FALSE(fs::exists(f.dir.path() / "tavrune.qsv.tmp"));
     EXPECT_TRUE(f.log.lines().empty());
-}
-
-TEST(SaveSystem, APipeWhereTheSaveBelongsIsRefusedWithoutWaiting) {
-    test::SaveFixture f;
-    ASSERT_EQ(mkfifo(f.save().c_str(), 0600), 0);
-    EXPECT_FALSE(SaveSystem::LoadPlayer());
-    ASSERT_EQ(f.log.lines().size(), 1u);
-    EXPECT_EQ(f.log.lines()[0].text, "Cannot read the save file \"" + f.save().string() + "\": not a regular file");
 }
 
 TEST(SaveSystem, UnboundItNeitherSavesNorLoads) {
