@@ -120,6 +120,7 @@ TEST(ObjectsByMode, AfterADeathNothingReachesTheControllersInEveryMode) {
         f.frames(1);
         ASSERT_TRUE(f.died());
         const eng::Vec3 at = f.player->position();
+        const eng::Vec2 v = f.rb->velocity();  // the normal mode jumped on the same press
         std::vector<int> screens;
         for (bool down : {true, true, false, true, false, true, true}) {
             f.finger(down);
@@ -134,7 +135,7 @@ TEST(ObjectsByMode, AfterADeathNothingReachesTheControllersInEveryMode) {
         EXPECT_EQ(S_Instance::PlayerSpeed, 0.0f);
         EXPECT_EQ(f.player->position().x, at.x);
         EXPECT_EQ(f.player->position().y, at.y);
-        EXPECT_EQ(f.rb->velocity().y, 0.0f) << "a mega jump after the death";
+        EXPECT_EQ(f.rb->velocity().y, v.y) << "a mega jump after the death";
         for (const Mode& m : kModes) EXPECT_TRUE(m.controller(*f.player)->outOfPlay()) << m.name;
     }
 }
