@@ -19,6 +19,18 @@ namespace {
 // How much of its colour a pressed button's image keeps: dark enough to read as held down,
 // light enough that the picture stays recognisable.
 constexpr float kPressedShade = 0.7f;
+// A button that cannot act now, and the pictures on it, are drawn in grey at this share of
+// their brightness: plainly out of use beside the coloured ones, the picture still readable.
+constexpr float kDisabledShade = 0.55f;
+
+// On a button that is there but cannot be pressed now (not interactable), or inside one.
+bool onDisabledButton(const GameObject& object) {
+    for (const GameObject* o = &object; o; o = o->parent()) {
+        if (const Button* b = o->getComponent<Button>(); b && b->enabled() && !b->interactable()) return true;
+        if (o->getComponent<Canvas>()) break;
+    }
+    return false;
+}
 
 using Visitor = std::function<void(GameObject&, const UiFrame&)>;
 
@@ -87,6 +99,9 @@ void drawImage(const Image& image, const GameObject& object, const UiFrame& fram
         c.r *= kPressedShade;
         c.g *= kPressedShade;
         c.b *= kPressedShade;
+    } else if (onDisabledButton(object)) {
+        float grey = (0.3f * c.r + 0.59f * c.g + 0.11f * c.b) * kDisabledShade;
+        c.r = c.g = c.b = grey;
     }
     ScreenRect r = frame.screen();
     if (c.a <= 0 || r.width <= 0 || r.height <= 0) return;
