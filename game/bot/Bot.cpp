@@ -191,10 +191,11 @@ std::vector<std::string> Bot::check() {
     return broken;
 }
 
-std::vector<bool> Bot::cubeStates() const {
-    std::vector<bool> states;
+std::vector<std::pair<eng::ObjectRef, bool>> Bot::cubeStates() const {
+    std::vector<std::pair<eng::ObjectRef, bool>> states;
     for (eng::GameObject* o : engine_.allObjects())
-        if (const auto* cube = o->getComponent<S_YellowCube>()) states.push_back(cube->solid());
+        if (const auto* cube = o->getComponent<S_YellowCube>(); cube && cube->ready())
+            states.emplace_back(eng::ObjectRef(o), cube->solid());
     return states;
 }
 
@@ -232,9 +233,14 @@ void Bot::checkRunStates(std::vector<std::string>& broken, const std::string& at
 
     if (pressedButton_) {
         if (engine_.input().touching()) broken.push_back("a tap on a button was also a touch of the run" + at);
-        if (engine_.scenes().activeSceneName() == scene && cubeStates().size() == cubesBeforeTap_.size() &&
-            cubeStates() != cubesBeforeTap_)
-            broken.push_back("a tap on a button switched the cubes" + at);
+        // The cubes that were there at the tap and still are (a revive loads fresh ones).
+        for (const auto& [cube, solid] : cubesBeforeTap_) {
+            const eng::GameObject* o = cube.get();
+            if (o && !o->destroyPending() && o->getComponent<S_YellowCube>()->solid() != solid) {
+                broken.push_back("a tap on a button switched the cubes" + at);
+                break;
+            }
+        }
     }
 }
 

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Handle.h"
 #include "engine/platform/replay/ReplayBackends.h"
 
 namespace eng {
@@ -69,8 +70,8 @@ private:
     // Counts a start of running and begins a stretch; ends the stretch, saying why.
     void beginStretch(const std::string& scene);
     void endStretch(const std::string& why);
-    // Every switch cube's state, in scene order.
-    std::vector<bool> cubeStates() const;
+    // Every switch cube that is set up, with its state.
+    std::vector<std::pair<eng::ObjectRef, bool>> cubeStates() const;
     void checkRunStates(std::vector<std::string>& broken, const std::string& at);
 
     eng::Engine& engine_;
@@ -88,7 +89,7 @@ private:
     double stretchUnits_ = 0;
     uint64_t checks_ = 0;
     bool pressedButton_ = false;  // this frame's tap was aimed at a button
-    std::vector<bool> cubesBeforeTap_;
+    std::vector<std::pair<eng::ObjectRef, bool>> cubesBeforeTap_;
     // The run as the previous check saw it while a pause menu or a revive screen was open.
     struct Frozen {
         std::string scene;
