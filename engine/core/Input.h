@@ -2,6 +2,10 @@
 // Input as the game sees it, sampled once per frame: touches as a level (is the screen touched
 // now) and its edges (did a press begin or end this frame); the window's focus and its edges;
 // the back key (Escape, a phone's back button) as presses in this frame.
+//
+// A press that went down on a button belongs to the UI (UiSystem takes it): it is no touch of
+// the game's world, so touching() leaves it out, in the frame it went down and for as long as
+// it is held, until the screen is let go entirely. screenPressed() counts every press.
 #include "engine/platform/Backend.h"
 
 namespace eng {
@@ -10,8 +14,10 @@ class Input {
 public:
     int touchCount() const { return touchCount_; }
     bool mouseButton() const { return mouseLeft_; }
-    // At least one finger on the screen or the left mouse button held.
-    bool touching() const { return touchCount_ > 0 || mouseLeft_; }
+    // At least one finger on the screen or the left mouse button held, buttons' presses included.
+    bool screenPressed() const { return touchCount_ > 0 || mouseLeft_; }
+    // The screen is pressed, and not by a press a button took.
+    bool touching() const { return screenPressed() && !uiHolds_; }
     bool touchDown() const { return touching() && !wasTouching_; }
     bool touchUp() const { return !touching() && wasTouching_; }
 
@@ -27,7 +33,13 @@ public:
         wasFocused_ = focused_;
         focused_ = s.focused;
         backPresses_ = s.backPresses;
+        if (!screenPressed()) uiHolds_ = false;
     }
+
+    // UiSystem, after sampling: the press that went down this frame landed on a button.
+    void takePress() { uiHolds_ = true; }
+    // UiSystem, after sampling: a scripted click, pressed and released within this frame.
+    void addTap() { touchCount_ = touchCount_ > 0 ? touchCount_ : 1; }
 
 private:
     int touchCount_ = 0;
@@ -36,6 +48,7 @@ private:
     bool focused_ = true;
     bool wasFocused_ = true;
     int backPresses_ = 0;
+    bool uiHolds_ = false;
 };
 
 } // namespace eng

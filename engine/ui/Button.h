@@ -11,7 +11,8 @@
 // it lands on the button its press went to.
 //
 // Data:
-//   "interactable" (bool, default true)
+//   "interactable" (bool, default true) a button that cannot act now is drawn in grey, its
+//                  pictures too (UiSystem), and a press on it does nothing
 //   "cancel"       (bool, default false) the back key presses it (see UiSystem::pressBack)
 //   "onClick"      a list of {"target": "Path/To/Object", "method": "ComponentType.MethodName"};
 //                  the target is an object path in the same file, the component type a

@@ -19,6 +19,18 @@ namespace {
 // How much of its colour a pressed button's image keeps: dark enough to read as held down,
 // light enough that the picture stays recognisable.
 constexpr float kPressedShade = 0.7f;
+// A button that cannot act now, and the pictures on it, are drawn in grey at this share of
+// their brightness: plainly out of use beside the coloured ones, the picture still readable.
+constexpr float kDisabledShade = 0.55f;
+
+// On a button that is there but cannot be pressed now (not interactable), or inside one.
+bool onDisabledButton(const GameObject& object) {
+    for (const GameObject* o = &object; o; o = o->parent()) {
+        if (const Button* b = o->getComponent<Button>(); b && b->enabled() && !b->interactable()) return true;
+        if (o->getComponent<Canvas>()) break;
+    }
+    return false;
+}
 
 using Visitor = std::function<void(GameObject&, const UiFrame&)>;
 
@@ -87,6 +99,9 @@ void drawImage(const Image& image, const GameObject& object, const UiFrame& fram
         c.r *= kPressedShade;
         c.g *= kPressedShade;
         c.b *= kPressedShade;
+    } else if (onDisabledButton(object)) {
+        float grey = (0.3f * c.r + 0.59f * c.g + 0.11f * c.b) * kDisabledShade;
+        c.r = c.g = c.b = grey;
     }
     ScreenRect r = frame.screen();
     if (c.a <= 0 || r.width <= 0 || r.height <= 0) return;
@@ -124,26 +139,67 @@ UiSystem::UiSystem(Engine& engine) : engine_(engine) {}
 UiSystem::~UiSystem() = default;
 
 void UiSystem::handle(const InputSample& input) {
-    // The layout is found again for every event: a click may open or close a screen.
-    for (const PointerEvent& e : input.pointer) {
-        Hit hit = hitTest(engine_, e.position);
-        bool release = e.kind == PointerEvent::Kind::Up;
-        Button* clicked = release && hit.button && hit.button->pressed() ? hit.button : nullptr;
-        for (Button* b : hit.all) b->pressed_ = false;
-        if (!release && hit.button && hit.button->clickable()) hit.button->pressed_ = true;
-        if (clicked) clicked->click();
-    }
-    for (const std::string& name : input.clicks) click(name);
+    // The back key first: a press that opens a screen in this frame then lands on that screen,
+    // as the same wish twice (Escape and a click on pause open one pause menu, not one that
+    // closes again at once).
     if (input.backPresses > 0) pressBack();
+    for (const PointerEvent& e : input.pointer) pointer(e);
+    for (const std::string& name : input.clicks) scriptedClick(name);
+}
+
+Button* UiSystem::buttonAt(Vec2 point) const { return hitTest(engine_, point).button; }
+
+Button* UiSystem::pointer(const PointerEvent& e) {
+    // The layout is found again for every event: a click may open or close a screen.
+    Hit hit = hitTest(engine_, e.position);
+    bool release = e.kind == PointerEvent::Kind::Up;
+    Button* clicked = release && hit.button && hit.button->pressed() ? hit.button : nullptr;
+    for (Button* b : hit.all) b->pressed_ = false;
+    if (!release && hit.button) {
+        // Aimed at a button, even one that cannot act now: not a touch of the world.
+        engine_.input().takePress();
+        if (hit.button->clickable()) hit.button->pressed_ = true;
+    }
+    if (clicked) clicked->click();
+    return clicked;
+}
+
+void UiSystem::scriptedClick(const std::string& name) {
+    auto miss = [&](const char* why) {
+        engine_.log().warnOnce(std::string("click: ") + why, "click \"" + excerpt(name) + "\": " + why);
+    };
+    GameObject* object = engine_.find(name);
+    if (!object) return miss("no active object has that name");
+    Vec2 at = screenRect(*object).center();
+    engine_.input().addTap();
+    pointer({PointerEvent::Kind::Down, at});
+    Button* clicked = pointer({PointerEvent::Kind::Up, at});
+    Button* own = object->getComponent<Button>();
+    if (clicked && (!own || clicked == own)) return;
+    if (!own && !clicked) miss("the object has no Button");
+    else if (own && !own->clickable()) miss("the button is not interactable");
+    else miss("something drawn over it took the press");
 }
 
 bool UiSystem::pressBack() {
-    Button* last = nullptr;
-    visitUi(engine_, [&](GameObject& o, const UiFrame&) {
-        if (auto* b = o.getComponent<Button>(); b && b->cancel() && b->clickable()) last = b;
-    });
-    if (last) last->click();
-    return last != nullptr;
+    // The screen on top is the last drawn canvas that holds a button, whether or not it can
+    // act now; only its own cancel button answers, so the key never reaches a screen beneath
+    // an overlay, and a screen on top without one (a main menu) takes the key and does nothing.
+    Button* cancel = nullptr;
+    for (GameObject* canvas : canvasesInOrder(engine_)) {
+        if (canvas->destroyPending()) continue;
+        bool screen = false;
+        Button* own = nullptr;
+        walk(*canvas, canvasFrame(), [&](GameObject& o, const UiFrame&) {
+            Button* b = o.getComponent<Button>();
+            if (!b || !b->enabled()) return;
+            screen = true;
+            if (b->cancel() && b->clickable()) own = b;
+        });
+        if (screen) cancel = own;
+    }
+    if (cancel) cancel->click();
+    return cancel != nullptr;
 }
 
 bool UiSystem::click(const std::string& name) {

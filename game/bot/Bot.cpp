@@ -10,12 +10,14 @@
 #include "engine/physics/Physics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/UiSystem.h"
 #include "game/bot/LookAhead.h"
 #include "game/bot/RunnerReading.h"
 #include "game/state/S_Instance.h"
 #include "game/state/SaveSystem.h"
 #include "game/world/S_BasicRoom.h"
 #include "game/world/S_Rooms.h"
+#include "game/objects/S_YellowCube.h"
 
 namespace {
 // Buttons that leave the game for a browser; a bot in a window must not open one a second.
@@ -52,9 +54,15 @@ void Bot::pressSomeButton(eng::InputSample& out) {
     // Half the presses in the menu start a run, so soak runs play more than they browse.
     eng::GameObject* chosen = play && random_() % 2 ? play : buttons[random_() % buttons.size()];
     eng::Vec2 at = eng::screenRect(*chosen).center();
+    // A quick tap, as a finger makes one: down and up between two frames, and down in this
+    // frame's touch level.
+    out.touchCount = 1;
     out.pointer.push_back({eng::PointerEvent::Kind::Down, at});
     out.pointer.push_back({eng::PointerEvent::Kind::Up, at});
     ++tally_["click " + chosen->name()];
+    // What is drawn over it may take the tap instead; then it is a touch like any other.
+    pressedButton_ = engine_.ui().buttonAt(at) != nullptr;
+    cubesBeforeTap_ = cubeStates();
 }
 
 bool Bot::randomTouch() {
@@ -118,6 +126,7 @@ void Bot::decide(eng::InputSample& out) {
     out.pointer.clear();
     out.clicks.clear();
     out.backPresses = 0;
+    pressedButton_ = false;
     const std::string& scene = engine_.scenes().activeSceneName();
     if (scene != scene_) ++tally_["scene " + scene];
     scene_ = scene;
@@ -172,6 +181,7 @@ std::vector<std::string> Bot::check() {
     if (objects > kMostObjects) broken.push_back(std::to_string(objects) + " objects" + at);
     const int bodies = engine_.physics().world().GetBodyCount();
     if (bodies > kMostBodies) broken.push_back(std::to_string(bodies) + " bodies" + at);
+    checkRunStates(broken, at);
     if (++checks_ % 30 == 0) {
         std::error_code ec;
         const std::string path = SaveSystem::SavePath();
@@ -179,6 +189,59 @@ std::vector<std::string> Bot::check() {
             broken.push_back("the save does not load" + at);
     }
     return broken;
+}
+
+std::vector<std::pair<eng::ObjectRef, bool>> Bot::cubeStates() const {
+    std::vector<std::pair<eng::ObjectRef, bool>> states;
+    for (eng::GameObject* o : engine_.allObjects())
+        if (const auto* cube = o->getComponent<S_YellowCube>(); cube && cube->ready())
+            states.emplace_back(eng::ObjectRef(o), cube->solid());
+    return states;
+}
+
+void Bot::checkRunStates(std::vector<std::string>& broken, const std::string& at) {
+    const std::string& scene = engine_.scenes().activeSceneName();
+    const eng::GameObject* player = engine_.find("P_Player");
+    const eng::Vec3 where = player ? player->position() : eng::Vec3{};
+    auto same = [&](const std::optional<Frozen>& before) { return before && before->scene == scene; };
+
+    int revives = 0;
+    for (eng::GameObject* o : engine_.allObjects())
+        for (const char* name : kReviveScreens) revives += o->name() == name && !o->destroyPending();
+    if (revives > 1) broken.push_back(std::to_string(revives) + " revive screens" + at);
+    if (revives > 0) {
+        if (engine_.time().timeScale() != 0 || S_Instance::PlayerSpeed != 0)
+            broken.push_back("a revive screen is open while the run goes on" + at);
+        if (same(dead_) && (dead_->score != S_Instance::Score || dead_->at.x != where.x || dead_->at.y != where.y))
+            broken.push_back("the run scored or moved behind a revive screen" + at);
+        dead_ = Frozen{scene, S_Instance::Score, where};
+    } else {
+        dead_.reset();
+    }
+
+    const eng::GameObject* menu = engine_.find("UI_PauseMenu");
+    if (menu && !menu->destroyPending()) {
+        if (S_Instance::PlayerSpeed != 0) broken.push_back("the pause menu is open while the run goes on" + at);
+        // The physics goes on while paused (pro mode even keeps its rightward momentum), but
+        // the run does not: no forward running, no score.
+        if (same(paused_) && paused_->score != S_Instance::Score)
+            broken.push_back("the run scored behind the pause menu" + at);
+        paused_ = Frozen{scene, S_Instance::Score, where};
+    } else {
+        paused_.reset();
+    }
+
+    if (pressedButton_) {
+        if (engine_.input().touching()) broken.push_back("a tap on a button was also a touch of the run" + at);
+        // The cubes that were there at the tap and still are (a revive loads fresh ones).
+        for (const auto& [cube, solid] : cubesBeforeTap_) {
+            const eng::GameObject* o = cube.get();
+            if (o && !o->destroyPending() && o->getComponent<S_YellowCube>()->solid() != solid) {
+                broken.push_back("a tap on a button switched the cubes" + at);
+                break;
+            }
+        }
+    }
 }
 
 void BotBackend::pollInput(uint64_t frame, eng::InputSample& out) {

@@ -19,10 +19,12 @@
 // "bot: Scene_G: 412 frames, 137 units, ended by a death".
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "engine/core/Handle.h"
 #include "engine/platform/replay/ReplayBackends.h"
 
 namespace eng {
@@ -41,7 +43,11 @@ public:
 
     // The invariants, after the frame just run: PlayerSpeed 0 or 10; coinPrice 50 times a power
     // of two, or saturated; at most three rooms and a bounded number of objects and bodies;
-    // every 30 frames, a save that loads. Returns what broke, empty when nothing did.
+    // every 30 frames, a save that loads. The run's states: at most one revive screen, and
+    // while one is open the run frozen (time scale 0, PlayerSpeed 0, the character still);
+    // while a pause menu is open PlayerSpeed 0 and the score unchanged from one frame to the
+    // next; a tap that a button took reaching neither the world's touch
+    // nor the switch cubes. Returns what broke, empty when nothing did.
     std::vector<std::string> check();
 
     // How many times it did each thing: "run" (a run started: the first running of the session,
@@ -64,6 +70,9 @@ private:
     // Counts a start of running and begins a stretch; ends the stretch, saying why.
     void beginStretch(const std::string& scene);
     void endStretch(const std::string& why);
+    // Every switch cube that is set up, with its state.
+    std::vector<std::pair<eng::ObjectRef, bool>> cubeStates() const;
+    void checkRunStates(std::vector<std::string>& broken, const std::string& at);
 
     eng::Engine& engine_;
     std::mt19937_64 random_;
@@ -79,6 +88,15 @@ private:
     long stretchFrames_ = 0;
     double stretchUnits_ = 0;
     uint64_t checks_ = 0;
+    bool pressedButton_ = false;  // this frame's tap was aimed at a button
+    std::vector<std::pair<eng::ObjectRef, bool>> cubesBeforeTap_;
+    // The run as the previous check saw it while a pause menu or a revive screen was open.
+    struct Frozen {
+        std::string scene;
+        int score = 0;
+        eng::Vec3 at;
+    };
+    std::optional<Frozen> paused_, dead_;
     std::map<std::string, long> tally_;
 };
 

@@ -27,6 +27,8 @@ public:
     void onTriggerExit(const eng::Contact& contact) override;
 
     bool solid() const;
+    // Its set-up has run: it has taken its collider and switches from now on.
+    bool ready() const { return colliderBox != nullptr; }
 
     const eng::Sprite* ONSprite = nullptr;
     const eng::Sprite* OFFSprite = nullptr;

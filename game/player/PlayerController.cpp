@@ -42,7 +42,7 @@ void PlayerController::start() {
 }
 
 void PlayerController::update() {
-    if (!isEnabled) return;
+    if (!isEnabled || outOfPlay_) return;
     if (!doOnce) firstFrame();
     touchStep();
     movement();
@@ -71,7 +71,7 @@ std::string plainNumber(float v) {
 } // namespace
 
 void PlayerController::onCollisionEnter(const eng::Contact& contact) {
-    if (!isEnabled) return;
+    if (!isEnabled || outOfPlay_) return;
     if (rules_.log == ModeRules::Log::ContactNormalX)
         log().info(plainNumber(contact.pointCount > 0 ? contact.points[0].normal.x : 0.0f));
     CollisionOther = contact.other;
@@ -85,7 +85,7 @@ void PlayerController::onCollisionEnter(const eng::Contact& contact) {
 
 void PlayerController::onCollisionExit(const eng::Contact& contact) {
     using End = ModeRules::ContactEnd;
-    if (rules_.contactEnd == End::Ignored) return;
+    if (rules_.contactEnd == End::Ignored || outOfPlay_) return;
     if (rules_.contactEnd == End::GroundStateAndOtherWhileEnabled) {
         if (!isEnabled) return;
         CollisionOther = contact.other;
@@ -94,7 +94,7 @@ void PlayerController::onCollisionExit(const eng::Contact& contact) {
 }
 
 void PlayerController::MegaJump(float multiplicator) {
-    if (!isEnabled) return;
+    if (!isEnabled || outOfPlay_) return;
     setSprite(Air_Sprite);
     rb->setGravityScale(rules_.megaJumpGravity);
     setVerticalVelocity(0);
@@ -210,6 +210,9 @@ void PlayerController::setSprite(const eng::Sprite* sprite) {
 void PlayerController::setVerticalVelocity(float vy) { rb->setVelocity({rb->velocity().x, vy}); }
 
 void PlayerController::Death() {
+    if (outOfPlay_) return;
+    for (const auto& c : gameObject().components())
+        if (auto* controller = dynamic_cast<PlayerController*>(c.get())) controller->outOfPlay_ = true;
     S_Instance::PlayerSpeed = 0;
     time().setTimeScale(0);
     const eng::Template* screen = S_Instance::promod     ? UI_Revive_promod_ref

@@ -10,6 +10,12 @@
 // Only the controller whose isEnabled is set acts; the others ignore the frame, contacts and
 // mega jumps, but their start-up set-up still runs (it sets PlayerSpeed and the time scale).
 //
+// A death takes the character out of play until the scene is loaded again (a revive) or left
+// (the end of the run): from then on every controller on it ignores the frame, contacts and
+// mega jumps, and a second Death does nothing. The run is frozen at time scale 0, yet the
+// physics still reports contacts that begin then (a cube that closed on the character is a
+// new solid contact), and without this each would open another revive screen.
+//
 // Per frame, in this order (update): the isEnabled guard; the first-frame set-up, once; the
 // mode's touch step; movement; the speed ramp; the drift guard; air-time scoring; the mode's
 // after-run step (the normal mode's glide).
@@ -60,8 +66,10 @@ public:
     // A bumper's launch: the mode's gravity, the vertical velocity zeroed, an upward impulse
     // (see ModeRules), in the air as well. Ignored while not enabled.
     void MegaJump(float multiplicator);
-    // Stops the run and opens the revive screen for the current run state.
+    // Stops the run and opens the revive screen for the current run state, once per life:
+    // the character is out of play afterwards (see above).
     void Death();
+    bool outOfPlay() const { return outOfPlay_; }
 
     // "Ground" while standing on a "Ground", "Baril" or "Platform" object, "None" after
     // leaving one (or after a gravity flip), no value before the first contact. Only the
@@ -133,4 +141,5 @@ private:
     bool isFatal(const eng::Contact& contact) const;
 
     ModeRules rules_;
+    bool outOfPlay_ = false;
 };

@@ -9,22 +9,31 @@
 #include "game/services/Services.h"
 #include "game/services/Settings.h"
 
-bool isOpenableLink(const std::string& url) {
+std::string linkProblem(const std::string& url) {
+    if (url.empty()) return "it is empty";
     // Spaces, control bytes and the characters a URL never holds unescaped ("<>\^`{|} and the
     // quote) are refused: whatever hands the address on must never see it split or quoted.
-    auto bad = [](unsigned char c) { return c <= ' ' || c == 0x7f || std::strchr("\"<>\\^`{|}", c) != nullptr; };
-    if (std::any_of(url.begin(), url.end(), bad)) return false;
+    for (size_t i = 0; i < url.size(); ++i) {
+        const auto c = static_cast<unsigned char>(url[i]);
+        const std::string at = " at byte " + std::to_string(i + 1);
+        if (c == ' ') return "it holds a space" + at + " (write it as %20)";
+        if (c < ' ' || c == 0x7f) return "it holds a control character" + at;
+        if (std::strchr("\"<>\\^`{|}", c)) return std::string("it holds '") + char(c) + "'" + at + ", which an address must escape";
+    }
     std::string lower(url);
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     for (const char* scheme : {"http://", "https://"}) {
         std::string s(scheme);
         if (lower.rfind(s, 0) == 0) {
             size_t hostEnd = lower.find_first_of("/?#", s.size());
-            return (hostEnd == std::string::npos ? lower.size() : hostEnd) > s.size();
+            if ((hostEnd == std::string::npos ? lower.size() : hostEnd) > s.size()) return {};
+            return "it names no host after \"" + s + "\"";
         }
     }
-    return false;
+    return "it is not an http or https address";
 }
+
+bool isOpenableLink(const std::string& url) { return linkProblem(url).empty(); }
 
 bool openSettingsLink(eng::Engine& engine, const Settings& settings, const std::string& key) {
     const std::string* url = settings.find(key);
@@ -32,9 +41,8 @@ bool openSettingsLink(eng::Engine& engine, const Settings& settings, const std::
         engine.log().warning("link refused: no setting \"" + key + "\"");
         return false;
     }
-    if (!isOpenableLink(*url)) {
-        engine.log().warning("link refused: setting \"" + key + "\" is \"" + *url +
-                             "\", which is not an http or https address");
+    if (std::string problem = linkProblem(*url); !problem.empty()) {
+        engine.log().warning("link refused: setting \"" + key + "\" is \"" + eng::excerpt(*url, 80) + "\": " + problem);
         return false;
     }
     engine.backend().openUrl(*url);

@@ -12,6 +12,10 @@ struct Settings;
 // True for "http://host..." or "https://host..." (any case) without spaces, control bytes or
 // characters a URL never holds unescaped.
 bool isOpenableLink(const std::string& url);
+// Why `url` is refused, as the log says it ("it holds a space at byte 9 (write it as %20)",
+// "it names no host after \"https://\"", "it is not an http or https address"); empty when it
+// is openable.
+std::string linkProblem(const std::string& url);
 
 // Opens the link stored under `key` (e.g. "linkBugReport"); false when it was refused.
 bool openSettingsLink(eng::Engine& engine, const Settings& settings, const std::string& key);

@@ -138,7 +138,9 @@ void LocalRewardedVideo::endVideo(AdShowCompletionState state) {
 
 void LocalRewardedVideo::advanceVideo() {
     if (!showing_) return;
-    if (!overlay_ || engine_.input().focusLost()) return endVideo(AdShowCompletionState::Unknown);
+    // Losing the focus pauses the video with the game: while the window has none, frames
+    // carry no time, so the clock below stands still until the player is back.
+    if (!overlay_) return endVideo(AdShowCompletionState::Unknown);
     if (overlay_->takeSkip()) return endVideo(AdShowCompletionState::Skipped);
     for (int clicks = overlay_->takeVideoClicks(); clicks > 0; --clicks)
         if (showingAlive_.lock())

@@ -1,8 +1,10 @@
 #pragma once
 // The rewarded-video service run locally. Initialising and loading take a short real delay;
 // showing plays the overlay of S_RewardedVideoOverlay.h over the game for its `Seconds` of
-// real time and reports completed when it runs out, skipped when its skip button is pressed,
-// and undetermined when the window loses the focus during it (or the overlay is removed).
+// real time and reports completed when it runs out, skipped when its skip button is pressed
+// (or the back key, which presses skip), and undetermined when the overlay is removed under
+// it. Losing the focus pauses the video, as it pauses the game; it goes on when the player is
+// back.
 //
 // The mode (a setting) picks which path every request takes, so each one can be played:
 //   "local"        everything succeeds

@@ -14,10 +14,6 @@ void S_LeaderboardScreen::describe(eng::Fields& f) {
     f.method("CloseClicked", &S_LeaderboardScreen::CloseClicked);
 }
 
-void S_LeaderboardScreen::update() {
-    if (input().backPressed()) CloseClicked();
-}
-
 void S_LeaderboardScreen::CloseClicked() { engine().destroy(UI_ref ? UI_ref : eng::ObjectRef(&gameObject())); }
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The local game-services client's leaderboard screen (template "UI_Leaderboard"), drawn over
 // the game: both boards with the top ten and their dates, the player's best and rank on each,
-// and a close button; the back key (Escape) closes it too. LocalGameServices fills it in when
+// and a close button, which is its cancel button: the back key (Escape) presses it. LocalGameServices fills it in when
 // the boards have been read, a frame or more after it opens.
 #include <string>
 #include <vector>
@@ -17,7 +17,6 @@ class Text;
 class S_LeaderboardScreen : public eng::Component {
 public:
     void describe(eng::Fields& f) override;
-    void update() override;
     void CloseClicked();
 
     void showLoading();

@@ -155,13 +155,32 @@ std::vector<std::string> checkRoom(eng::Engine& engine, const std::string& file)
     Checker(engine, room, out).run();
     std::string witnessError;
     Witness witness;
-    if (!readWitness(witnessPath(file), witness, witnessError))
+    if (!readWitness(witnessPath(file), witness, witnessError)) {
         out.push_back(witnessError);
-    else
-        for (float scale : kProvingScales)
-            if (!witness.at(scale))
-                out.push_back(witnessPath(file) + ":1:1: no run at time scale " + formatScale(scale) +
-                              "; run tavrune rooms prove " + file);
+        return out;
+    }
+    const bool sound = out.empty();
+    for (float scale : kProvingScales) {
+        const WitnessRun* run = witness.at(scale);
+        if (!run) {
+            out.push_back(witnessPath(file) + ":1:1: no run at time scale " + formatScale(scale) +
+                          "; run tavrune rooms prove " + file);
+            continue;
+        }
+        // An edited room may no longer be cleared by the presses found for it before; only a
+        // room that is otherwise sound is worth the replay.
+        if (!sound) continue;
+        ProofOutcome o = playRoom(engine.config().dataRoot, engine.config().assetRoot, file, scale, run->presses);
+        std::string where = witnessPath(file) + ":" + std::to_string(run->line) + ":1: ";
+        if (!o.error.empty()) {
+            out.push_back(where + "the witness cannot be replayed: " + o.error);
+        } else if (!o.cleared) {
+            char x[32];
+            std::snprintf(x, sizeof x, "%.1f", double(o.x));
+            out.push_back(where + "witness no longer clears the room at time scale " + formatScale(scale) +
+                          " (dies at x=" + x + "); run tavrune rooms prove " + file);
+        }
+    }
     return out;
 }
 

@@ -10,7 +10,8 @@
 //   - its bottom row is "Deadly" across the whole width, so nothing falls forever;
 //   - a chain room has exactly one room trigger (a template with S_TriggerRoomSpawner) at
 //     local x = 0, since the next room is placed 40.3 units to the right of that object;
-//   - a witness file sits beside it with a run at each proving time scale.
+//   - a witness file sits beside it with a run at each proving time scale, and (for a room
+//     without other problems) each run, replayed through the real runner, still clears it.
 // A room named "<mode>_Start" is a scene's starting room: it is placed by the scene, not
 // spawned, so it needs no entry and no trigger.
 #include <string>

@@ -48,6 +48,7 @@ bool readWitness(const std::string& file, Witness& out, std::string& error) {
             if (!(words >> r.scale >> f >> r.frames >> w >> r.window) || f != "frames" || w != "window" ||
                 !std::isfinite(r.scale) || r.scale <= 0 || r.frames <= 0 || r.frames > 100000 || r.window < 0)
                 return fail(1, "expected: scale SCALE frames N window N");
+            r.line = n;
             out.runs.push_back(r);
         } else if (key == "press") {
             Press p;

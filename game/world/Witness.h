@@ -25,6 +25,7 @@ struct WitnessRun {
     int frames = 0;
     int window = 0;  // narrowest press window in frames; 0 when no press is needed
     std::vector<Press> presses;
+    int line = 0;  // of its "scale" line in the file it was read from
 };
 
 struct Witness {

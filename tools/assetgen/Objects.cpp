@@ -108,9 +108,10 @@ void drawPlank(Canvas& c) {
     c.outline(Ink);
 }
 
+// The wedge stands on the ground with its tip, the hinge, at the top edge: the sprite's pivot.
 void drawPivot(Canvas& c) {
-    for (int y = 0; y < 8; ++y) c.fillRect(7 - y, 8 + y, 2 + 2 * y, 1, Steel);
-    c.disc(8, 8, 1.5, Mist);
+    for (int y = 1; y < 16; ++y) c.fillRect(7 - y / 2, y, 2 + 2 * (y / 2), 1, Steel);
+    c.disc(8, 2, 1.5, Mist);
     c.outline(Ink);
 }
 
@@ -160,10 +161,11 @@ void addObjects(Registry& r) {
     r.sprite({"Textures/Objects/Wind", 16, 16, 16, 0.5, 0.5, drawWind});
     r.sprite({"Textures/Objects/Platform", 16, 4, 16, 0.5, 0.5, drawPlatform});
     r.sprite({"Textures/Objects/DownArrow", 16, 16, 16, 0.5, 0.5, drawDownArrow});
-    r.sprite({"Textures/Objects/CubeOn", 16, 16, 16, 0.5, 0.5, drawCubeOn});
-    r.sprite({"Textures/Objects/CubeOff", 16, 16, 16, 0.5, 0.5, drawCubeOff});
+    // Placed from the cell's bottom centre, where the cube's colliders stand.
+    r.sprite({"Textures/Objects/CubeOn", 16, 16, 16, 0.5, 0.0, drawCubeOn});
+    r.sprite({"Textures/Objects/CubeOff", 16, 16, 16, 0.5, 0.0, drawCubeOff});
     r.sprite({"Textures/Objects/Plank", 48, 6, 16, 0.5, 0.5, drawPlank});
-    r.sprite({"Textures/Objects/Pivot", 16, 16, 16, 0.5, 0.5, drawPivot});
+    r.sprite({"Textures/Objects/Pivot", 16, 16, 16, 0.5, 1.0, drawPivot});
     r.sound({"Audio/Bumper", bumper});
     r.sound({"Audio/Explosion", explosion});
 }

@@ -2,7 +2,7 @@
 // Scripted input for headless runs, one event a line:
 //   FRAME down         a finger goes down at that frame (0 is the first frame)
 //   FRAME up           the finger is lifted at that frame
-//   FRAME click NAME   clicks the button on the object called NAME at that frame
+//   FRAME click NAME   a one-frame tap at the middle of the object called NAME (UiSystem.h)
 //   FRAME back         presses the back key (Escape) at that frame
 //   FRAME focus-lost   the window loses focus at that frame (focus-gained: gets it back)
 // Blank lines and lines starting with # are ignored. A down and an up on the same frame are a

@@ -45,7 +45,8 @@ void S_AudioManager::StopMusic() {
 
 void S_AudioManager::update() {
     if (duplicate) return;
-    if (!input().touching()) {
+    // Every press counts, those on buttons too.
+    if (!input().screenPressed()) {
         touchAlready = false;
     } else if (!touchAlready) {
         touchAlready = true;

@@ -19,7 +19,7 @@ void S_UI_Pause::start() { S_Instance::UI_Pause_ref = &gameObject(); }
 void S_UI_Pause::update() {
     if (Coin_Counter) Coin_Counter->setText(std::to_string(S_Instance::Coins));
     if (ScoreValue) ScoreValue->setText(std::to_string(S_Instance::Score));
-    if (S_Instance::PlayerSpeed > 0 && (input().backPressed() || input().focusLost())) OnButtonClicked();
+    if (S_Instance::PlayerSpeed > 0 && input().focusLost()) OnButtonClicked();
 }
 
 void S_UI_Pause::OnButtonClicked() {

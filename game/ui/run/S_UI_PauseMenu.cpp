@@ -16,11 +16,10 @@ void S_UI_PauseMenu::describe(eng::Fields& f) {
 
 void S_UI_PauseMenu::start() {
     S_Instance::UI_Pause_ref = UI_prefab;
-    openedInFrame = time().frameCount();
-}
-
-void S_UI_PauseMenu::update() {
-    if (input().backPressed() && time().frameCount() != openedInFrame) ResumeClicked();
+    // The menu's being open is the pause. In the first frame of a scene the controllers'
+    // start-up set-up runs after the pause button was pressed and sets the run going again;
+    // the menu starts after them (it was made later), so the run stops here for good.
+    S_Instance::PlayerSpeed = 0;
 }
 
 void S_UI_PauseMenu::ResumeClicked() {

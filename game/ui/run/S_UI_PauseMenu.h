@@ -1,10 +1,8 @@
 #pragma once
 // The pause menu, opened by the heads-up display's pause button: resume, home (leave the run
 // for "Menu" without any end-of-run bookkeeping or save) and bug report (opens the form in
-// the system browser; the run stays paused). The back key resumes, except in the frame the
-// menu opened: a button press that opens it starts it in that same frame, and a back press
-// alongside is the same wish to pause, not a wish to resume at once.
-#include <cstdint>
+// the system browser; the run stays paused). The back key presses resume, its cancel button.
+// While the menu exists PlayerSpeed is 0, whatever frame it opened in.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -12,9 +10,9 @@
 class S_UI_PauseMenu : public eng::Component {
 public:
     void describe(eng::Fields& f) override;
-    // Makes UI_prefab the registry's UI_Pause_ref, so a death while paused removes the menu.
+    // Makes UI_prefab the registry's UI_Pause_ref, so a death while paused removes the menu,
+    // and stops the run (again, when a scene's start-up set-up ran after the pause button).
     void start() override;
-    void update() override;
 
     // PlayerSpeed back to 10, the fixed running speed, and the menu goes.
     void ResumeClicked();
@@ -25,7 +23,4 @@ public:
     void BugClicked();
 
     eng::ObjectRef UI_prefab;
-
-private:
-    uint64_t openedInFrame = 0;
 };

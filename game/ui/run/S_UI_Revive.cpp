@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/data/Fields.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/services/Leaderboards.h"
 #include "game/replay/Replays.h"
@@ -15,15 +16,25 @@ void S_UI_Revive::describe(eng::Fields& f) {
     f("UI_ref", UI_ref);
     f("coinPrice", coinPrice);
     f("ScoreText", ScoreText);
+    f("PayButton", PayButton);
     f.method("SkipClicked", &S_UI_Revive::SkipClicked);
     f.method("PayClicked", &S_UI_Revive::PayClicked);
 }
 
 void S_UI_Revive::start() {
     RewardedAdListener::start();
-    if (coinPrice) coinPrice->setText(std::to_string(S_Instance::coinPrice));
+    if (coinPrice) {
+        coinPrice->setText(std::to_string(S_Instance::coinPrice));
+        priceColor = coinPrice->color();
+    }
     if (ScoreText) ScoreText->setText(std::to_string(S_Instance::Score));
     engine().destroy(S_Instance::UI_Pause_ref);
+}
+
+void S_UI_Revive::update() {
+    const bool canPay = !decided && S_Instance::totalCoins >= S_Instance::coinPrice;
+    if (PayButton) PayButton->setInteractable(canPay);
+    if (coinPrice) coinPrice->setColor(canPay ? priceColor : kUnaffordable);
 }
 
 int S_UI_Revive::RunningAverage(int average, int runs, int score) {

@@ -17,7 +17,10 @@
 
 #include "game/services/RewardedAdListener.h"
 
+#include "engine/core/Math.h"
+
 namespace eng {
+class Button;
 class Text;
 }
 
@@ -28,6 +31,9 @@ public:
     void describe(eng::Fields& f) override;
     // The protocol's set-up (initialise the ad service if needed), then the screen's own.
     void start() override;
+    // The pay button can act only with coinPrice in totalCoins and before a choice: otherwise
+    // it is not interactable (drawn in grey) and its price shows in kUnaffordable.
+    void update() override;
 
     // The skip button: ends the run. Time scale 1; the best score of the current mode if
     // beaten; the running average; the score report; save; "Menu" at the end of the frame.
@@ -52,7 +58,12 @@ public:
     eng::ObjectRef UI_ref;
     eng::Ref<eng::Text> coinPrice;  // optional: a screen without a pay button has none
     eng::Ref<eng::Text> ScoreText;  // optional: this run's score, for the player to see
+    eng::Ref<eng::Button> PayButton;  // optional, as coinPrice
+
+    // The price the player cannot pay: a warm red beside the usual gold.
+    static constexpr eng::Color kUnaffordable{0.95f, 0.42f, 0.37f, 1};
 
 private:
     bool decided = false;
+    eng::Color priceColor;  // as the screen's data gives it
 };

@@ -1,6 +1,7 @@
-// The back key: it presses the cancel button drawn last (the screen on top), skips cancel
-// buttons that cannot be clicked, presses nothing where there is none, and counts once per
-// frame however many presses the frame saw.
+// The back key: it goes to the screen on top (the last drawn canvas with a button) and presses
+// that screen's cancel button, or nothing when it has none or its cancel button cannot be
+// clicked, never a screen beneath; a screen with no active button is not on top; it counts
+// once per frame however many presses the frame saw.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -58,11 +59,15 @@ TEST(BackKeyTest, PressesTheTopmostClickableCancelButtonOnly) {
         const char* calls;
     } cases[] = {
         {"the screen on top", true, true, {}, 1, "Upper.B"},
-        {"only the lower one is a cancel button", true, false, {}, 1, "Lower.A"},
-        {"the top one cannot be clicked",
+        {"the screen on top has no cancel button: nothing beneath is pressed", true, false, {}, 1, ""},
+        {"the top one cannot be clicked now: nothing beneath is pressed",
          true, true, [](Screens& s) { s.t.engine.find("UpperBack")->getComponent<Button>()->setInteractable(false); }, 1,
-         "Lower.A"},
+         ""},
         {"the top screen is inactive", true, true, [](Screens& s) { s.upper->setActive(false); }, 1, "Lower.A"},
+        {"the top screen's only button is inactive: it is no screen",
+         true, true, [](Screens& s) { s.t.engine.find("UpperBack")->setActive(false); }, 1, "Lower.A"},
+        {"the top screen is going this frame", true, true, [](Screens& s) { s.t.engine.destroy(s.upper); }, 1,
+         "Lower.A"},
         {"no cancel button anywhere", false, false, {}, 1, ""},
         {"no press", true, true, {}, 0, ""},
         {"three presses in one frame count once", true, true, {}, 3, "Upper.B"},

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "game/player/S_Player_Flip.h"
 #include "game/player/S_Player_Gravity.h"
@@ -93,6 +94,49 @@ TEST(ObjectsByMode, ACubeClosingOnTheCharacterKillsInEveryMode) {
         ASSERT_TRUE(f.pressInsidePassableCubes({5}, 5));
         EXPECT_TRUE(f.died());
         EXPECT_EQ(f.count("UI_Revive"), 1);
+    }
+}
+
+// The cube's death freezes the run at time scale 0, but the frame after it still reports the
+// closed cube as a new solid contact, and every later press toggles the cubes again: none of
+// it may reach a controller, so one revive screen stays the only one and nothing moves.
+TEST(ObjectsByMode, AfterADeathNothingReachesTheControllersInEveryMode) {
+    for (const Mode& mode : kModes) {
+        SCOPED_TRACE(mode.name);
+        Field f;
+        ASSERT_FIELD(f);
+        putInCharge(f, mode);
+        // Running into a passable cube, which closes on the front of the character; a second
+        // gate further on closes and opens with each later press.
+        f.place("YellowCube_Off", 5, 0);
+        f.place("YellowCube_Off", 6.3f, 0);
+        f.pinTimeScale();
+        for (int i = 0; i < 60 && f.x() < 4.3f; ++i) {
+            f.holdAt(f.x(), 0.5f);
+            f.frames(1);
+        }
+        ASSERT_FALSE(f.died());
+        f.finger(true);
+        f.frames(1);
+        ASSERT_TRUE(f.died());
+        const eng::Vec3 at = f.player->position();
+        const eng::Vec2 v = f.rb->velocity();  // the normal mode jumped on the same press
+        std::vector<int> screens;
+        for (bool down : {true, true, false, true, false, true, true}) {
+            f.finger(down);
+            f.frames(1);
+            screens.push_back(f.count("UI_Revive"));
+        }
+        for (const Mode& m : kModes) m.controller(*f.player)->MegaJump(1.5f);
+        f.frames(1);
+        screens.push_back(f.count("UI_Revive"));
+        EXPECT_EQ(screens, std::vector<int>(8, 1));
+        EXPECT_EQ(f.t.engine.time().timeScale(), 0.0f);
+        EXPECT_EQ(S_Instance::PlayerSpeed, 0.0f);
+        EXPECT_EQ(f.player->position().x, at.x);
+        EXPECT_EQ(f.player->position().y, at.y);
+        EXPECT_EQ(f.rb->velocity().y, v.y) << "a mega jump after the death";
+        for (const Mode& m : kModes) EXPECT_TRUE(m.controller(*f.player)->outOfPlay()) << m.name;
     }
 }
 

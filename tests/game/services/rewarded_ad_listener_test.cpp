@@ -198,13 +198,18 @@ TEST_F(Listener, SkipFocusLossAndClicksAreReportedAsThePlayerDidThem) {
     w.run(2);
     EXPECT_EQ(screen.states, (std::vector<AdShowCompletionState>{AdShowCompletionState::Skipped}));
 
+    // Losing the focus pauses the video with the game; it plays on when the player is back.
     screen.AdClicked();
     w.run(w.framesFor(1));
     ASSERT_NE(overlay(), nullptr);
     w.t.backend.setFocused(false);
-    w.run(2);
+    w.run(w.framesFor(20));
+    EXPECT_EQ(screen.states, (std::vector<AdShowCompletionState>{AdShowCompletionState::Skipped}));
+    EXPECT_NE(overlay(), nullptr);
+    w.t.backend.setFocused(true);
+    w.run(w.framesFor(overlay()->Seconds + 1));
     EXPECT_EQ(screen.states, (std::vector<AdShowCompletionState>{AdShowCompletionState::Skipped,
-                                                                 AdShowCompletionState::Unknown}));
+                                                                 AdShowCompletionState::Completed}));
     EXPECT_EQ(overlay(), nullptr);
 }
 

@@ -141,6 +141,27 @@ TEST(RoomsCheck, AGoodRoomPassesAndOneWithoutAWitnessDoesNot) {
                                ":1:1: no witness; run tavrune rooms prove on the room\n");
 }
 
+// The witness is replayed through the real runner at both time scales: a room edited after it
+// was proved (here a wall put across the flat run its press-less witness ran through) is
+// reported at the witness's run for each scale, with where the character died.
+TEST(RoomsCheck, AWitnessThatNoLongerClearsTheEditedRoomIsReported) {
+    test::TempDir dir;
+    fs::create_directories(dir.path() / "N");
+    fs::path file = dir.path() / "N" / "Walled.room";
+    std::vector<std::string> walled = kFlatGrid;
+    for (int row = 3; row < 7; ++row) walled[row][30] = '=';
+    writeFile(file, room(walled));
+    witnessFor(file);
+    Outcome o = roomsCheck(dir, {file.string()});
+    EXPECT_EQ(o.exitCode, 1);
+    const std::string witness = (dir.path() / "N" / "Walled.witness").string();
+    const std::regex expected(witness + ":1:1: witness no longer clears the room at time scale 1 \\(dies at x=19\\.1\\); "
+                              "run tavrune rooms prove .*\n" +
+                              witness + ":2:1: witness no longer clears the room at time scale 3 \\(dies at x=19\\.1\\); "
+                              "run tavrune rooms prove .*\n");
+    EXPECT_TRUE(std::regex_match(o.out, expected)) << o.out;
+}
+
 TEST(RoomsCheck, ACeilingOverTheJointThatLeavesTheHeadroomPasses) {
     test::TempDir dir;
     fs::create_directories(dir.path() / "G");

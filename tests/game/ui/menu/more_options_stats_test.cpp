@@ -67,6 +67,19 @@ TEST(LinkOpener, OnlyPlainWebAddressesReachTheBrowser) {
     for (const auto& c : cases) EXPECT_EQ(isOpenableLink(c.url), c.ok) << c.url;
 }
 
+TEST(LinkOpener, ARefusedLinkSaysWhatIsWrongWithIt) {
+    const struct { const char* url; const char* problem; } cases[] = {
+        {"https://tavrune.example/a b", "it holds a space at byte 26 (write it as %20)"},
+        {"https://a\nb", "it holds a control character at byte 10"},
+        {"https://a{b}", "it holds '{' at byte 10, which an address must escape"},
+        {"https:///path", "it names no host after \"https://\""},
+        {"ftp://tavrune.example", "it is not an http or https address"},
+        {"", "it is empty"},
+        {"HTTPS://tavrune.example", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(linkProblem(c.url), c.problem) << c.url;
+}
+
 struct Options {
     explicit Options(const std::function<void()>& before = {})
         : g(before, {"MoreButton", "OptionsButton"}) {}

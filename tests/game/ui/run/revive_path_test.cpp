@@ -155,3 +155,128 @@ TEST(RevivePath, ASkippedVideoEndsTheRun) {
 }
 
 } // namespace
+
+namespace {
+
+// Losing the focus while the revive video plays pauses the video with the game; back again,
+// it plays to its end and revives, as it would have without the interruption.
+TEST(RevivePath, LosingFocusDuringTheVideoPausesItAndItRevivesWhenThePlayerIsBack) {
+    test::TempDir dir;
+    const std::string script = at(1, "click PlayButton") + at(kVideoPress, "click AdButton") +
+                               at(kVideoPress + 60, "focus-lost") + at(kVideoPress + 400, "focus-gained");
+    Played away = play(dir, 0, script, kVideoPress + 390);
+    ASSERT_EQ(away.outcome.exitCode, 0) << away.outcome.err;
+    EXPECT_EQ(away.state["scene"], "Scene_N");
+    EXPECT_EQ(away.state["objects"]["UI_RewardedVideo"], 1);
+    EXPECT_EQ(away.state["objects"]["UI_Revive"], 1);
+    EXPECT_EQ(away.state["bestScore"], 0) << "the run did not end";
+
+    Played back = play(dir, 0, script, kVideoPress + 400 + kVideoOver - kVideoPress);
+    ASSERT_EQ(back.outcome.exitCode, 0) << back.outcome.err;
+    EXPECT_EQ(back.state["scene"], "Scene_N");
+    EXPECT_EQ(back.state["adWatched"], true);
+    EXPECT_EQ(back.state["PlayerSpeed"], 10.0);
+    EXPECT_EQ(back.state["objects"].count("UI_RewardedVideo"), 0u);
+    EXPECT_EQ(back.state["bestScore"], 0);
+}
+
+// A press on the pause button in the first frame of a scene (a run's start, the scene a
+// revive reloads) comes before the controllers' start-up set-up, which sets the run going:
+// the menu still holds the run stopped, and nothing scores behind it.
+TEST(RevivePath, APauseInTheFirstFrameOfASceneHoldsTheRun) {
+    const struct {
+        const char* name;
+        std::string script;
+        int pausedAt;
+    } cases[] = {
+        {"the first frame of a run", at(1, "click PlayButton") + at(2, "click PauseButton"), 2},
+        {"the first frame after a revive",
+         at(1, "click PlayButton") + at(kDead, "click PayButton") + at(kDead + 1, "click PauseButton"), kDead + 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        Played soon = play(dir, 100, c.script, c.pausedAt + 1);
+        Played later = play(dir, 100, c.script, c.pausedAt + 90);
+        ASSERT_EQ(soon.outcome.exitCode, 0) << soon.outcome.err;
+        ASSERT_EQ(later.outcome.exitCode, 0) << later.outcome.err;
+        EXPECT_EQ(soon.state["scene"], "Scene_N");
+        EXPECT_EQ(later.state["objects"]["UI_PauseMenu"], 1);
+        EXPECT_EQ(later.state["PlayerSpeed"], 0.0);
+        EXPECT_EQ(later.state["Score"], soon.state["Score"]);
+        EXPECT_EQ(later.state["character"]["x"], soon.state["character"]["x"]);
+    }
+}
+
+// A click on resume is the player's answer to the menu, not a touch of the run: the run goes
+// on exactly as after the back key, which resumes without a touch, in every mode's way of
+// answering a touch (a jump, a gravity flip, the switch cubes). A tap of the run in that
+// frame is seen, so the comparison can tell.
+TEST(RevivePath, AClickOnResumeIsNoTouchOfTheRun) {
+    for (const char* scene : {"Scene_N", "Scene_G", "Scene_F"}) {
+        SCOPED_TRACE(scene);
+        test::TempDir dir;
+        auto run = [&](const std::string& resume) {
+            test::writeFile(dir.path() / "input.txt", at(40, "click PauseButton") + resume);
+            test::Outcome o = test::runTavrune(dir, {"--headless", "--frames", "56", "--scene", scene, "--input",
+                                                     (dir.path() / "input.txt").string(), "--dump-state"});
+            EXPECT_EQ(o.exitCode, 0) << o.err;
+            return o.exitCode == 0 ? nlohmann::json::parse(o.out) : nlohmann::json();
+        };
+        nlohmann::json clicked = run(at(50, "click ResumeButton"));
+        nlohmann::json backed = run(at(50, "back"));
+        nlohmann::json tapped = run(at(50, "back") + at(50, "down") + at(50, "up"));
+        EXPECT_EQ(clicked["PlayerSpeed"], 10.0);
+        EXPECT_EQ(clicked["objects"].count("UI_PauseMenu"), 0u);
+        EXPECT_EQ(clicked["character"], backed["character"]);
+        EXPECT_EQ(clicked["numTaps"], backed["numTaps"].get<int>() + 1) << "the click is a tap all the same";
+        if (std::string(scene) != "Scene_F") EXPECT_NE(tapped["character"], backed["character"]);
+    }
+}
+
+// The back key acts on the screen on top only: it closes the leaderboards and leaves the More
+// screen beneath; during the coins video it does what skip does and the shop stays.
+TEST(RevivePath, TheBackKeyActsOnTheScreenOnTopOnly) {
+    const struct {
+        const char* name;
+        std::string script;
+        int frames;
+        std::vector<std::string> present, gone;
+        int totalCoins;
+    } cases[] = {
+        {"the leaderboards over More",
+         at(1, "click MoreButton") + at(10, "click LeaderboardButton") + at(40, "back"), 45, {"UI_More"},
+         {"UI_Leaderboard", "UI_Menu"}, 0},
+        {"the coins video over the shop",
+         at(1, "click MoreButton") + at(10, "click ShopButton") + at(60, "click VideoButton") + at(100, "back"), 110,
+         {"UI_ShopScreen"}, {"UI_RewardedVideo", "UI_More"}, 0},
+        {"the coins video watched to its end",
+         at(1, "click MoreButton") + at(10, "click ShopButton") + at(60, "click VideoButton"), 260, {"UI_ShopScreen"},
+         {"UI_RewardedVideo"}, 150},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        Played p = play(dir, 0, c.script, c.frames);
+        ASSERT_EQ(p.outcome.exitCode, 0) << p.outcome.err;
+        for (const std::string& name : c.present) EXPECT_EQ(p.state["objects"][name], 1) << name;
+        for (const std::string& name : c.gone) EXPECT_EQ(p.state["objects"].count(name), 0u) << name;
+        EXPECT_EQ(p.state["totalCoins"], c.totalCoins);
+    }
+}
+
+// A scripted click is a finger's tap at the button's place: the tap counter counts it, and a
+// panel drawn over the button takes it instead.
+TEST(RevivePath, AScriptedClickIsATapWhereTheButtonIsDrawn) {
+    test::TempDir dir;
+    Played p = play(dir, 0, at(1, "click MoreButton") + at(10, "click LeaderboardButton") + at(40, "click BackButton"),
+                    45);
+    ASSERT_EQ(p.outcome.exitCode, 0) << p.outcome.err;
+    EXPECT_EQ(p.state["numTaps"], 3);
+    EXPECT_EQ(p.state["objects"]["UI_More"], 1) << "the leaderboards shield More's back button";
+    EXPECT_EQ(p.state["objects"]["UI_Leaderboard"], 1);
+    EXPECT_NE(p.outcome.err.find("click \"BackButton\": something drawn over it took the press"), std::string::npos)
+        << p.outcome.err;
+}
+
+} // namespace

@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "engine/core/Time.h"
+#include "engine/render/DrawList.h"
+#include "engine/ui/Layout.h"
 #include "game/services/ScoreStore.h"
 #include "game/state/SaveSystem.h"
 #include "game/ui/run/S_UI_Revive.h"
@@ -171,8 +173,9 @@ TEST(S_UI_Revive, ThePayButton) {
         S_Instance::Coins = c.coins;
         S_Instance::coinPrice = c.price;
         const int score = S_Instance::Score;
+        run.frames(1);  // the screen sees the balance: its pay button acts only when it can pay
 
-        ASSERT_TRUE(run.click("PayButton"));
+        EXPECT_EQ(run.click("PayButton"), c.revives);
         EXPECT_EQ(S_Instance::totalCoins, c.expectedTotal);
         EXPECT_EQ(S_Instance::Coins, c.expectedCoins);
         EXPECT_EQ(S_Instance::coinPrice, c.expectedPrice);
@@ -192,9 +195,61 @@ TEST(S_UI_Revive, ThePayButton) {
     }
 }
 
+// Too few coins: the pay button is drawn in grey and its price in another colour, and a tap on
+// it does nothing; with enough it looks and acts as a button again.
+TEST(S_UI_Revive, APayButtonThatCannotPayLooksDisabledAndDoesNothing) {
+    Dead run;
+    eng::GameObject* pay = run.find("PayButton");
+    ASSERT_NE(pay, nullptr);
+    ASSERT_EQ(pay->children().size(), 2u);  // its icon and its price
+    auto drawn = [&](const eng::GameObject& o) {
+        eng::DrawList list;
+        run.t.engine.ui().draw(list);
+        const eng::ScreenRect r = eng::screenRect(o);
+        for (const eng::DrawItem& item : list.items)
+            if (item.kind == eng::DrawItem::Kind::Sprite && item.center == r.center() && item.size.x == r.width)
+                return item.color;
+        return eng::Color{-1, -1, -1, -1};
+    };
+    const struct {
+        int totalCoins;
+        bool can;
+    } cases[] = {{49, false}, {50, true}, {0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.totalCoins);
+        S_Instance::totalCoins = c.totalCoins;
+        run.frames(1);
+        const eng::Color button = drawn(*pay);
+        const eng::Color icon = drawn(*pay->child(0));
+        const eng::Color price = pay->child(1)->getComponent<eng::Text>()->color();
+        if (c.can) {
+            EXPECT_EQ(button, (eng::Color{1, 1, 1, 1}));
+            EXPECT_EQ(icon, (eng::Color{1, 1, 1, 1}));
+            EXPECT_NE(price, S_UI_Revive::kUnaffordable);
+        } else {
+            EXPECT_EQ(button.r, button.g);
+            EXPECT_EQ(button.g, button.b);
+            EXPECT_LT(button.r, 0.6f);
+            EXPECT_EQ(icon.r, icon.b);
+            EXPECT_LT(icon.r, 0.6f);
+            EXPECT_EQ(price, S_UI_Revive::kUnaffordable);
+        }
+    }
+    // A finger's tap on the grey button: nothing paid, the screen stays.
+    S_Instance::totalCoins = 49;
+    run.frames(1);
+    run.t.backend.script().click(run.t.engine.framesDone(), "PayButton");
+    run.frames(2);
+    EXPECT_EQ(S_Instance::totalCoins, 49);
+    EXPECT_EQ(S_Instance::coinPrice, 50);
+    EXPECT_EQ(run.count("UI_Revive"), 1);
+    EXPECT_EQ(run.t.engine.time().timeScale(), 0.0f);
+}
+
 TEST(S_UI_Revive, ADoubleTapPaysForOneRevive) {
     Dead run;
     S_Instance::totalCoins = 1000;
+    run.frames(1);
     run.t.backend.script().click(run.t.engine.framesDone(), "PayButton");
     run.t.backend.script().click(run.t.engine.framesDone(), "PayButton");
     run.t.backend.script().click(run.t.engine.framesDone(), "SkipButton");
