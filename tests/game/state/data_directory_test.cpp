@@ -269,7 +269,9 @@ TEST(DataDirectory, CountersAtTheirLimitsStayThereThroughPlay) {
         EXPECT_EQ(o.err.find("runtime error"), std::string::npos) << o.err;
         nlohmann::json j = nlohmann::json::parse(o.out);
         EXPECT_EQ(j["numParties"], value == INT_MAX ? INT_MAX : value + 1);
-        EXPECT_EQ(j["numTaps"], value == INT_MAX ? INT_MAX : value + 1);
+        // Two presses reach the save: the click on Play and the jump. The click on Skip comes
+        // after the run's save, and the menu reloads the save.
+        EXPECT_EQ(j["numTaps"], value == INT_MAX ? INT_MAX : value + 2);
         EXPECT_EQ(j["totalCoins"].get<int>() >= value, true);
         EXPECT_EQ(j["bestScore"].get<int>() >= value, true);
     }
