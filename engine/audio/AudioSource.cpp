@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/audio/AudioMixer.h"
-#include "engine/core/Engine.h"
 #include "engine/data/Fields.h"
-#include "engine/platform/Backend.h"
+#include "engine/audio/SoundOutput.h"
+#include "engine/core/World.h"
 
 namespace eng {
 
@@ -43,7 +43,7 @@ float AudioSource::effectiveVolume() const {
 void AudioSource::play() {
     stop();
     if (!clip_) return;
-    backend_ = &engine().backend();
+    backend_ = &world().module<SoundOutput>();
     voice_ = backend_->playSound(*clip_, effectiveVolume(), loop_);
     if (mixer_) mixer_->attach(*this);
 }

@@ -23,7 +23,7 @@
 namespace eng {
 
 class AudioMixer;
-class Backend;
+class SoundOutput;
 
 class AudioSource : public Component {
 public:
@@ -71,7 +71,7 @@ private:
     AudioMixer* mixer_ = nullptr;
     std::string group_;
     uint64_t voice_ = 0;  // 0: none
-    Backend* backend_ = nullptr;  // the one voice_ plays on
+    SoundOutput* backend_ = nullptr;  // the one voice_ plays on
 };
 
 } // namespace eng

@@ -60,6 +60,8 @@ public:
     virtual ~Component() = default;
 
     GameObject& gameObject() const { return *owner_; }
+    World& world() const { return owner_->world(); }
+    // The Engine running its world, for components above the engine's modules (the game's).
     Engine& engine() const { return owner_->engine(); }
     Time& time() const;
     Input& input() const;
@@ -96,7 +98,7 @@ protected:
     virtual void onDisable() {}
 
 private:
-    friend class Engine;
+    friend class World;
     friend class GameObject;
     void refreshEnabledState();
 

@@ -5,7 +5,8 @@
 
 #include <box2d/box2d.h>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -74,7 +75,7 @@ private:
     Physics& p_;
 };
 
-Physics::Physics(Engine& engine) : engine_(engine) {
+Physics::Physics(Time& time, Log& log) : time_(time), log_(log) {
     world_ = std::make_unique<b2World>(b2Vec2(0, kGravity));
     // Objects are moved by setting their transforms; a sleeping body would miss that.
     world_->SetAllowSleeping(false);
@@ -103,7 +104,7 @@ void Physics::advance(float dt) {
         if (!held_.empty() && (heldFor_ += h) > heldAtMost_) admitHeld(true);
         travelShare_ = 1.0f / static_cast<float>(n - i);
         step(h);
-        if (engine_.time().timeScale() == 0) break;
+        if (time_.timeScale() == 0) break;
     }
     travelShare_ = 0;
     for (Rigidbody2D* rb : bodies_) rb->travel_ = {};
@@ -177,7 +178,7 @@ bool Physics::finitePose(GameObject& o) {
     Vec3 p = o.position();
     float r = o.rotation();
     if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(r)) return true;
-    engine_.log().warnOnce("\"" + o.name() + "\" has a position or rotation that is not a number; the physics keeps its last one");
+    log_.warnOnce("\"" + o.name() + "\" has a position or rotation that is not a number; the physics keeps its last one");
     return false;
 }
 

@@ -19,6 +19,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/World.h"
 
 struct b2AABB;
 class b2World;
@@ -30,11 +31,12 @@ namespace eng {
 
 class BoxCollider2D;
 class Collider2D;
-class Engine;
+class Log;
+class Time;
 class Rigidbody2D;
 struct GroundRun;
 
-class Physics {
+class Physics : public MoveObserver {
 public:
     static constexpr float kRestTolerance = 0.01f;
     static constexpr float kGravity = -9.81f;
@@ -46,7 +48,9 @@ public:
     // scale 40 at full resolution.
     static constexpr int kMaxStepsPerFrame = 240;
 
-    explicit Physics(Engine& engine);
+    // Steps by `time`'s scale (a handler that sets it to 0 ends a frame's stepping) and
+    // reports what it cannot mirror to `log`.
+    Physics(Time& time, Log& log);
     ~Physics();
 
     b2World& world() { return *world_; }
@@ -94,7 +98,7 @@ public:
     void bodyDisabled(Rigidbody2D& body);
     void colliderEnabled(Collider2D& collider);
     void colliderDisabled(Collider2D& collider);
-    void objectMoved(GameObject& object);
+    void objectMoved(GameObject& object) override;
     void massChanged(Rigidbody2D& body);
 
     // The floating origin: every root object is about to move by `offset`. Box2D moves its
@@ -162,7 +166,8 @@ private:
     void destroyRun(GroundRun* run);
     void reattribute(GroundRun& run, Collider2D* gone);
 
-    Engine& engine_;
+    Time& time_;
+    Log& log_;
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;
     uint64_t steps_ = 0;

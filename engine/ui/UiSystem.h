@@ -3,16 +3,16 @@
 // path (Button::click), and draws every canvas on top of the world.
 #include <string>
 
-#include "engine/platform/Backend.h"
+#include "engine/core/Input.h"
 #include "engine/render/DrawList.h"
 
 namespace eng {
 
-class Engine;
+class World;
 
 class UiSystem {
 public:
-    explicit UiSystem(Engine& engine);
+    explicit UiSystem(World& world);
     ~UiSystem();
 
     // Called once per frame, right after input is sampled.
@@ -26,7 +26,7 @@ public:
     void draw(DrawList& list);
 
 private:
-    Engine& engine_;
+    World& world_;
 };
 
 } // namespace eng

@@ -1,6 +1,6 @@
 #include "game/services/S_LeaderboardScreen.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/data/Fields.h"
 #include "engine/ui/Text.h"
 
