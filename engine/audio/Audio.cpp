@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/audio/AudioMixer.h"
+#include "engine/data/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/data/Resources.h"
 

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/audio/AudioClip.h"
+#include "engine/data/AudioClip.h"
 #include "engine/core/Component.h"
 
 namespace eng {

@@ -3,7 +3,7 @@
 // a clip; ids are never reused.
 #include <cstdint>
 
-#include "engine/audio/AudioClip.h"
+#include "engine/data/AudioClip.h"
 
 namespace eng {
 

@@ -1,6 +1,6 @@
 #include "game/ui/menu/MenuScreen.h"
 
-#include "engine/audio/AudioMixer.h"
+#include "engine/data/AudioMixer.h"
 #include "engine/Engine.h"
 #include "engine/data/Resources.h"
 #include "engine/ui/Text.h"

@@ -7,7 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Sprite.h"
+#include "engine/data/Sprite.h"
 #include "tests/support/TestEngine.h"
 
 namespace rendertest {

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/audio/AudioMixer.h"
+#include "engine/data/AudioMixer.h"
 #include "engine/Engine.h"
 #include "engine/data/Resources.h"
 #include "engine/ui/Button.h"
