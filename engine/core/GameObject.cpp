@@ -162,7 +162,7 @@ void GameObject::setParent(GameObject* parent) {
 }
 
 void GameObject::transformChanged() {
-    if (physicsUsers_ > 0 && store_) world_->objectMoved(*this);
+    if (watchers_ > 0 && store_) world_->objectMoved(*this);
     for (GameObject* c : children_) c->transformChanged();
 }
 

@@ -42,6 +42,12 @@ public:
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
 
+    // For engine modules that mirror objects elsewhere (the physics): while at least one
+    // watch() is not yet undone by unwatch(), every change of this object's world transform
+    // (its own, or a parent's) is reported to the World's MoveObserver.
+    void watch() { ++watchers_; }
+    void unwatch() { --watchers_; }
+
     // Destroy has been asked for; the object goes at the end of this frame.
     bool destroyPending() const { return destroyPending_; }
 
@@ -107,7 +113,6 @@ public:
 
 private:
     friend class World;
-    friend class Physics;
     friend class SceneLoader;
     friend class ObjectStore;
     friend class ObjectRef;
@@ -125,8 +130,7 @@ private:
     bool destroyPending_ = false;
     bool freeing_ = false;  // its tree is being freed now (World::freeTree)
     bool persistent_ = false;
-    int physicsUsers_ = 0;  // colliders and bodies on this object
-    bool physicsDirty_ = false;
+    int watchers_ = 0;
     Vec3 localPosition_;
     float localRotation_ = 0;
     Vec3 localScale_{1, 1, 1};

@@ -120,7 +120,7 @@ GameObject* World::newObject(std::string name) {
 
 void World::attachComponent(GameObject& object, std::unique_ptr<Component> component, uint32_t hooks) {
     component->owner_ = &object;
-    component->hooks_ = hooks;
+    component->hooks_ = hooks | component->kinds();
     object.components_.push_back(std::move(component));
     object.found_ = {};
 }

@@ -10,13 +10,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/physics/PhysicsKinds.h"
 
 class b2Body;
 class b2Fixture;
 
 namespace eng {
 
+class Collider2D;
 class PlatformEffector2D;
 class Rigidbody2D;
 struct GroundRun;
@@ -33,6 +34,7 @@ public:
     static constexpr float kMaximumExtent = 1e5f;
 
     void describe(Fields& f) override;
+    uint32_t kinds() const override { return kIsCollider; }
 
     bool isTrigger() const { return isTrigger_; }
     // A collider that is already in the world is rebuilt, which ends and begins its contacts.
@@ -74,6 +76,7 @@ private:
 class BoxCollider2D : public Collider2D {
 public:
     void describe(Fields& f) override;
+    uint32_t kinds() const override { return kIsCollider | kIsBox; }
     Vec2 size() const { return size_; }
 
 private:
@@ -112,6 +115,7 @@ private:
 class PlatformEffector2D : public Component {
 public:
     void describe(Fields& f) override;
+    uint32_t kinds() const override { return kIsEffector; }
     float rotationalOffset = 0;
     float surfaceArc = 180;
 };

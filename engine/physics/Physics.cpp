@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsKinds.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace eng {
@@ -243,7 +244,7 @@ void Physics::bodyEnabled(Rigidbody2D& rb) {
     rb.body_ = world_->CreateBody(&def);
     bodies_.push_back(&rb);
     discoverAll_ = true;
-    ++o.physicsUsers_;
+    track(o);
     // Colliders that were enabled before this body (static until now) move onto it.
     rehome(o, nullptr);
     massChanged(rb);
@@ -265,7 +266,7 @@ void Physics::bodyDisabled(Rigidbody2D& rb) {
     world_->DestroyBody(rb.body_);
     rb.body_ = nullptr;
     std::erase(bodies_, &rb);
-    --o.physicsUsers_;
+    untrack(o);
     if (!o.destroyPending()) rehome(o, &rb);
 }
 
@@ -290,7 +291,7 @@ void Physics::colliderEnabled(Collider2D& c) {
     if (c.serial_ == 0) c.serial_ = nextSerial_++;
     c.owner_.collider = &c;
     c.effector_ = firstOfKind<PlatformEffector2D>(c.gameObject(), kIsEffector);
-    ++c.gameObject().physicsUsers_;
+    track(c.gameObject());
     if (holding_ > 0) {
         c.held_ = true;
         keep(c);
@@ -307,7 +308,7 @@ void Physics::colliderDisabled(Collider2D& c) {
     }
     detach(c);
     c.registered_ = false;
-    --c.gameObject().physicsUsers_;
+    untrack(c.gameObject());
 }
 
 void Physics::attach(Collider2D& c) {
@@ -376,9 +377,36 @@ void Physics::massChanged(Rigidbody2D& rb) {
 // ---------------------------------------------------------------------------------------
 // Moving objects
 
+Physics::Tracked& Physics::tracked(GameObject& o) {
+    Tracked& t = tracked_[&o];
+    if (t.object.get() != &o) t = {o.ref(), 0, false};
+    return t;
+}
+
+void Physics::track(GameObject& o) {
+    ++tracked(o).users;
+    o.watch();
+}
+
+void Physics::untrack(GameObject& o) {
+    o.unwatch();
+    Tracked& t = tracked(o);
+    // A moved object stays listed until it is synced, unless it is going.
+    if (--t.users == 0 && (!t.dirty || o.destroyPending())) tracked_.erase(&o);
+}
+
+void Physics::synced(GameObject& o) {
+    auto it = tracked_.find(&o);
+    if (it == tracked_.end() || it->second.object.get() != &o) return;
+    it->second.dirty = false;
+    if (it->second.users == 0) tracked_.erase(it);
+}
+
 void Physics::objectMoved(GameObject& object) {
-    if (writingBack_ || object.physicsDirty_) return;
-    object.physicsDirty_ = true;
+    if (writingBack_) return;
+    Tracked& t = tracked(object);
+    if (t.dirty) return;
+    t.dirty = true;
     dirty_.push_back(object.ref());
 }
 
@@ -405,7 +433,7 @@ void Physics::syncMoved() {
     for (ObjectRef r : syncing_) {
         GameObject* o = r.get();
         if (!o) continue;
-        o->physicsDirty_ = false;
+        synced(*o);
         for (auto& comp : o->components()) {
             if (comp->hooks() & kIsBody) {
                 auto* rb = static_cast<Rigidbody2D*>(comp.get());

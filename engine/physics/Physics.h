@@ -156,6 +156,21 @@ private:
     void applyTravel(float share);
     bool finitePose(GameObject& o);
 
+    // What the physics keeps per object: how many of its bodies and colliders are in the
+    // world (the object is watched while any are), and whether it moved since the last sync.
+    // Keyed by address, so an entry whose object is gone is recognised by its handle and
+    // starts over, as a new object at that address would.
+    struct Tracked {
+        ObjectRef object;
+        int users = 0;
+        bool dirty = false;
+    };
+    Tracked& tracked(GameObject& o);
+    void track(GameObject& o);
+    void untrack(GameObject& o);
+    void synced(GameObject& o);
+    std::unordered_map<const GameObject*, Tracked> tracked_;
+
     // Ground runs.
     void joinRun(BoxCollider2D& box);
     void leaveRun(BoxCollider2D& box);
