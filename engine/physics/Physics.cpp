@@ -35,6 +35,16 @@ T* firstOfKind(const GameObject& o, uint32_t kind) {
 }
 Rigidbody2D* bodyOn(const GameObject& o) { return firstOfKind<Rigidbody2D>(o, kIsBody); }
 
+// A body of `type` where the object is, turned as it is.
+b2BodyDef bodyAt(const GameObject& o, b2BodyType type) {
+    b2BodyDef def;
+    def.type = type;
+    Vec3 p = o.position();
+    def.position.Set(p.x, p.y);
+    def.angle = o.rotation() * kDegToRad;
+    return def;
+}
+
 Affine bodyFrame(const GameObject& o) {
     Vec3 p = o.position();
     return Affine::trs(p.xy(), o.rotation(), {1, 1});
@@ -230,13 +240,9 @@ void Physics::bodyEnabled(Rigidbody2D& rb) {
         return;
     }
     GameObject& o = rb.gameObject();
-    b2BodyDef def;
-    def.type = rb.type_ == Rigidbody2D::BodyType::Dynamic     ? b2_dynamicBody
-               : rb.type_ == Rigidbody2D::BodyType::Kinematic ? b2_kinematicBody
-                                                              : b2_staticBody;
-    Vec3 p = o.position();
-    def.position.Set(p.x, p.y);
-    def.angle = o.rotation() * kDegToRad;
+    b2BodyDef def = bodyAt(o, rb.type_ == Rigidbody2D::BodyType::Dynamic     ? b2_dynamicBody
+                              : rb.type_ == Rigidbody2D::BodyType::Kinematic ? b2_kinematicBody
+                                                                             : b2_staticBody);
     def.fixedRotation = rb.fixedRotation_;
     def.gravityScale = rb.gravityScale_;
     def.linearDamping = rb.linearDrag_;
@@ -335,11 +341,7 @@ void Physics::attach(Collider2D& c) {
         joinRun(*box);
         return;
     }
-    b2BodyDef def;
-    def.type = b2_staticBody;
-    Vec3 p = o.position();
-    def.position.Set(p.x, p.y);
-    def.angle = o.rotation() * kDegToRad;
+    b2BodyDef def = bodyAt(o, b2_staticBody);
     c.ownBody_ = world_->CreateBody(&def);
     c.builtFrame_ = bodyFrame(o).inverse() * world;
     c.addFixtures(c.ownBody_, c.builtFrame_);
@@ -448,22 +450,20 @@ void Physics::syncMoved() {
                         dirtyRuns_.push_back(c->run_);
                     continue;
                 }
-                Affine world = o->worldMatrix();
+                const GameObject* bodyObject = nullptr;
                 if (c->ownBody_) {
                     Vec3 p = o->position();
                     c->ownBody_->SetTransform(b2Vec2(p.x, p.y), o->rotation() * kDegToRad);
-                    if (!sameShape(bodyFrame(*o).inverse() * world, c->builtFrame_, c->offset())) {
-                        detach(*c);
-                        attach(*c);
-                    }
+                    bodyObject = o;
                 } else if (c->attached_) {
-                    Affine toBody = bodyFrame(c->attached_->gameObject()).inverse() * world;
-                    // Only a change of shape (a scale, or a child moved on its body) needs
-                    // new fixtures; those end and begin contacts again.
-                    if (!sameShape(toBody, c->builtFrame_, c->offset())) {
-                        detach(*c);
-                        attach(*c);
-                    }
+                    bodyObject = &c->attached_->gameObject();
+                }
+                // Only a change of shape (a scale, or a child moved on its body) needs new
+                // fixtures; those end and begin contacts again.
+                if (bodyObject &&
+                    !sameShape(bodyFrame(*bodyObject).inverse() * o->worldMatrix(), c->builtFrame_, c->offset())) {
+                    detach(*c);
+                    attach(*c);
                 }
             }
         }
@@ -621,42 +621,32 @@ void Physics::endContact(b2Contact* contact) {
 }
 
 void Physics::countPair(const PairKey& pair, int delta, bool sensor, b2Contact* contact) {
-    int& count = pairs_[pair];
-    int before = count;
-    count += delta;
     if (stepping_) {
-        auto seen = std::find_if(touched_.begin(), touched_.end(), [&](const Touched& t) { return t.pair == pair; });
-        Touched& t = seen != touched_.end() ? *seen : touched_.emplace_back(Touched{pair, before, sensor, nullptr});
-        if (delta > 0 && !t.first) t.first = contact;
-        if (count == 0) pairs_.erase(pair);
+        pairs_.countInStep(pair, delta, sensor, contact);
         return;
     }
-    if (count == 0) pairs_.erase(pair);
-    if (before == 0 && delta > 0)
+    ContactPairs::Change change = pairs_.count(pair, delta);
+    if (change == ContactPairs::Change::Begin)
         queue(sensor ? Event::Kind::TriggerEnter : Event::Kind::CollisionEnter, pair, contact);
-    else if (before > 0 && before + delta == 0)
+    else if (change == ContactPairs::Change::End)
         queue(sensor ? Event::Kind::TriggerExit : Event::Kind::CollisionExit, pair, nullptr);
 }
 
 void Physics::settlePairs() {
-    for (const Touched& t : touched_) {
-        auto p = pairs_.find(t.pair);
-        int after = p == pairs_.end() ? 0 : p->second;
-        if (t.before == 0 && after > 0) {
-            // The enter carries the points of the contact that touched first, if it still does.
-            b2Contact* first = t.first;
-            auto fc = first ? contacts_.find(first) : contacts_.end();
-            if (fc == contacts_.end() || !fc->second.active || fc->second.pair != t.pair) {
-                first = nullptr;
-                for (auto& [contact, c] : contacts_)
-                    if (c.active && c.pair == t.pair) first = contact;
-            }
-            queue(t.sensor ? Event::Kind::TriggerEnter : Event::Kind::CollisionEnter, t.pair, first);
-        } else if (t.before > 0 && after == 0) {
-            queue(t.sensor ? Event::Kind::TriggerExit : Event::Kind::CollisionExit, t.pair, nullptr);
+    pairs_.settle([&](const PairKey& pair, bool sensor, ContactPairs::Change change, b2Contact* first) {
+        if (change == ContactPairs::Change::End) {
+            queue(sensor ? Event::Kind::TriggerExit : Event::Kind::CollisionExit, pair, nullptr);
+            return;
         }
-    }
-    touched_.clear();
+        // The enter carries the points of the contact that touched first, if it still does.
+        auto fc = first ? contacts_.find(first) : contacts_.end();
+        if (fc == contacts_.end() || !fc->second.active || fc->second.pair != pair) {
+            first = nullptr;
+            for (auto& [contact, c] : contacts_)
+                if (c.active && c.pair == pair) first = contact;
+        }
+        queue(sensor ? Event::Kind::TriggerEnter : Event::Kind::CollisionEnter, pair, first);
+    });
 }
 
 void Physics::queue(Event::Kind kind, const PairKey& pair, b2Contact* contact) {
@@ -909,10 +899,8 @@ void Physics::reattribute(GroundRun& run, Collider2D* gone) {
         contact->GetWorldManifold(&wm);
         PairKey renamed = keyOf(contact, wm.points[0].x);
         if (renamed == fc.pair) continue;
-        auto p = pairs_.find(fc.pair);
-        if (p != pairs_.end() && --p->second == 0) pairs_.erase(p);
+        pairs_.move(fc.pair, renamed);
         fc.pair = renamed;
-        ++pairs_[renamed];
     }
 }
 

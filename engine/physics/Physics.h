@@ -20,6 +20,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/World.h"
+#include "engine/physics/ContactPairs.h"
 
 struct b2AABB;
 class b2World;
@@ -117,7 +118,7 @@ private:
     // A pair of colliders, the one that entered the world first first, so that fixtures
     // reported in either order count towards the same pair, and the two sides of an event
     // are told in the same order in every run (addresses differ from run to run).
-    using PairKey = std::pair<Collider2D*, Collider2D*>;
+    using PairKey = ContactPairs::Pair;
     struct FixtureContact {
         PairKey pair{nullptr, nullptr};
         bool sensor = false;
@@ -195,14 +196,7 @@ private:
     std::vector<GroundRun*> dirtyRuns_;
     std::vector<std::unique_ptr<GroundRun>> runs_;
     std::unordered_map<b2Contact*, FixtureContact> contacts_;
-    std::map<PairKey, int> pairs_;
-    struct Touched {
-        PairKey pair;
-        int before;  // the pair's count when the step began
-        bool sensor;
-        b2Contact* first;  // the contact that touched first in this step
-    };
-    std::vector<Touched> touched_;  // pairs whose count changed in this step, first change first
+    ContactPairs pairs_;
     std::vector<Event> events_;
     float travelShare_ = 0;
     bool newColliders_ = false;
