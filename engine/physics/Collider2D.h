@@ -56,6 +56,7 @@ protected:
 
 private:
     friend class Physics;
+    friend class GroundRuns;
 
     bool isTrigger_ = false;
     Vec2 offset_;
@@ -63,7 +64,7 @@ private:
     Rigidbody2D* attached_ = nullptr;
     PlatformEffector2D* effector_ = nullptr;
     b2Body* ownBody_ = nullptr;        // the static body of a collider without a Rigidbody2D
-    GroundRun* run_ = nullptr;         // the merged ground run it belongs to
+    GroundRun* run_ = nullptr;         // the ground run it belongs to (see GroundRuns)
     float runBox_[4] = {};             // left, right, bottom, top when it joined the run
     std::vector<b2Fixture*> fixtures_;
     Affine builtFrame_;                // the collider-to-body mapping the fixtures were built with

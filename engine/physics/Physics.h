@@ -21,6 +21,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/World.h"
 #include "engine/physics/ContactPairs.h"
+#include "engine/physics/GroundRuns.h"
 
 struct b2AABB;
 class b2World;
@@ -35,9 +36,8 @@ class Collider2D;
 class Log;
 class Time;
 class Rigidbody2D;
-struct GroundRun;
 
-class Physics : public MoveObserver {
+class Physics : public MoveObserver, private GroundRuns::Observer {
 public:
     static constexpr float kRestTolerance = 0.01f;
     static constexpr float kGravity = -9.81f;
@@ -77,7 +77,7 @@ public:
     static constexpr size_t kAdmittedPerFrame = 8;
     // `all`: everything waiting, else a frame's share. Whether anything was waiting.
     bool admitHeld(bool all = false);
-    // Reshapes the ground runs that lost a piece since the last step (see leaveRun). The
+    // Reshapes the ground runs that lost a piece since the last step (see GroundRuns). The
     // engine calls it at the start of each frame, after admitHeld and before anything can
     // look into the world, so that what a look sees never depends on who looked before.
     void refreshDirtyRuns();
@@ -172,20 +172,15 @@ private:
     void synced(GameObject& o);
     std::unordered_map<const GameObject*, Tracked> tracked_;
 
-    // Ground runs.
-    void joinRun(BoxCollider2D& box);
-    void leaveRun(BoxCollider2D& box);
-    void refreshRun(GroundRun* run);
-    // Whether the run's members, sorted by their left edges, still join up.
-    static bool contiguous(const GroundRun& run);
-    void reshapeRun(GroundRun& run);
-    void destroyRun(GroundRun* run);
-    void reattribute(GroundRun& run, Collider2D* gone);
+    // What the ground runs tell: where static ground came or went, and contacts to rename.
+    void runChanged(const b2AABB& area) override;
+    void memberLeft(GroundRun& run, Collider2D* gone) override;
 
     Time& time_;
     Log& log_;
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;
+    GroundRuns runs_;
     uint64_t steps_ = 0;
     uint64_t nextSerial_ = 1;
     bool stepping_ = false;
@@ -193,8 +188,6 @@ private:
     std::vector<Rigidbody2D*> bodies_;
     std::vector<ObjectRef> dirty_;
     std::vector<ObjectRef> syncing_;  // kept between steps so syncing allocates nothing
-    std::vector<GroundRun*> dirtyRuns_;
-    std::vector<std::unique_ptr<GroundRun>> runs_;
     std::unordered_map<b2Contact*, FixtureContact> contacts_;
     ContactPairs pairs_;
     std::vector<Event> events_;
