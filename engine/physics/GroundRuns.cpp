@@ -155,10 +155,13 @@ bool GroundRuns::contiguous(const GroundRun& run) {
 }
 
 void GroundRuns::refreshDirty() {
-    if (dirty_.empty()) return;
-    std::vector<GroundRun*> runs;
-    runs.swap(dirty_);
-    for (GroundRun* run : runs) refresh(run);
+    // One at a time from the list itself: a stray that bridges two runs destroys one, which
+    // may be waiting further on (destroy takes it off the list). Rebuilding marks nothing.
+    while (!dirty_.empty()) {
+        GroundRun* run = dirty_.front();
+        dirty_.erase(dirty_.begin());
+        refresh(run);
+    }
 }
 
 void GroundRuns::refresh(GroundRun* run) {

@@ -226,3 +226,22 @@ TEST(GroundRuns, APointBelongsToTheMemberUnderItOrTheNearest) {
 }
 
 } // namespace
+
+TEST(GroundRuns, ARunThatGoesWhileWaitingToBeRebuiltIsLeftAlone) {
+    Ground g;
+    g.joined("A", 0, 4);
+    BoxCollider2D* s = g.joined("S", 4, 5);
+    g.joined("B", 6, 10);
+    g.joined("C", 12, 16);
+    g.recorder.take();
+
+    // S moves into the gap between B and C: rebuilding its run sends it there, and the run it
+    // bridges to goes, though it was waiting to be rebuilt too.
+    s->gameObject().setPosition({11, -0.5f, 0});
+    s->gameObject().setLocalScale({2, 1, 1});
+    g.runs.moved(*g.runs.runs()[0]);
+    g.runs.moved(*g.runs.runs()[2]);
+    g.runs.refreshDirty();
+    EXPECT_EQ(g.recorder.take(), (Runs{"left S from AS", "changed 10..12 y -1..0"}));
+    EXPECT_EQ(g.layout(), (Runs{"A: 0..4 y -1..0", "BCS: 6..16 y -1..0"}));
+}
