@@ -8,7 +8,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/physics/GroundRuns.h"
 #include "engine/physics/PhysicsKinds.h"
 #include "engine/physics/Rigidbody2D.h"
 
