@@ -18,7 +18,7 @@
 
 #include <time.h>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/platform/sdl/SdlBackend.h"
 #include "game/Boot.h"
 #include "game/GamePaths.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/platform/sdl/SdlBackend.h"
 #include "game/Boot.h"
 #include "game/GamePaths.h"

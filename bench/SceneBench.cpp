@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/headless/HeadlessBackend.h"

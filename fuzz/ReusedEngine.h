@@ -7,7 +7,7 @@
 // target can reset).
 #include <memory>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/platform/headless/HeadlessBackend.h"
 #include "game/GameTypes.h"
 

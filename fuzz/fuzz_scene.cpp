@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/data/Fields.h"
 #include "engine/data/Resources.h"
 #include "fuzz/ReusedEngine.h"

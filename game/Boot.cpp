@@ -1,6 +1,6 @@
 #include "game/Boot.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 
 std::string bootGame(eng::Engine& engine, const std::string& firstScene) {
     std::string error = engine.loadSceneNow("Boot");

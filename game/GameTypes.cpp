@@ -1,6 +1,6 @@
 #include "game/GameTypes.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/data/Resources.h"
 #include "engine/data/TypeRegistry.h"
 #include "game/objects/S_Balance.h"

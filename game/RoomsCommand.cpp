@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/platform/headless/HeadlessBackend.h"
 #include "game/GameTypes.h"
 #include "game/world/RoomCheck.h"

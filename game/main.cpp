@@ -10,7 +10,7 @@
 #include <random>
 #include <stdexcept>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/data/Resources.h"
 #include "engine/platform/headless/HeadlessBackend.h"
 #include "engine/platform/replay/ReplayBackends.h"

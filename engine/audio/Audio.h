@@ -2,17 +2,18 @@
 // Sound output: keeps every playing source's volume in step with its mixer group.
 namespace eng {
 
-class Engine;
+class Resources;
 
 class Audio {
 public:
-    explicit Audio(Engine& engine);
+    // Follows the mixers that `resources` loaded.
+    explicit Audio(Resources& resources);
     ~Audio();
     // Called once per frame, after lateUpdate.
     void update();
 
 private:
-    Engine& engine_;
+    Resources& resources_;
 };
 
 } // namespace eng

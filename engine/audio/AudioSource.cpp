@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/audio/AudioMixer.h"
-#include "engine/core/Engine.h"
+#include "engine/data/AudioMixer.h"
 #include "engine/data/Fields.h"
-#include "engine/platform/Backend.h"
+#include "engine/audio/SoundOutput.h"
+#include "engine/core/World.h"
 
 namespace eng {
 
@@ -43,13 +43,13 @@ float AudioSource::effectiveVolume() const {
 void AudioSource::play() {
     stop();
     if (!clip_) return;
-    backend_ = &engine().backend();
+    backend_ = &world().module<SoundOutput>();
     voice_ = backend_->playSound(*clip_, effectiveVolume(), loop_);
-    if (mixer_) mixer_->attach(*this);
+    if (mixer_) mixer_->attach(Ref<AudioSource>(this));
 }
 
 void AudioSource::stop() {
-    if (mixer_) mixer_->detach(*this);
+    if (mixer_) mixer_->detach(this);
     if (!voice_) return;
     backend_->stopSound(voice_);
     voice_ = 0;
@@ -72,11 +72,11 @@ void AudioSource::setVolume(float volume) {
 }
 
 void AudioSource::setOutput(AudioMixer* mixer, std::string group) {
-    if (mixer_ && voice_) mixer_->detach(*this);
+    if (mixer_ && voice_) mixer_->detach(this);
     mixer_ = mixer;
     group_ = std::move(group);
     if (!voice_) return;
-    if (mixer_) mixer_->attach(*this);
+    if (mixer_) mixer_->attach(Ref<AudioSource>(this));
     backend_->setSoundVolume(voice_, effectiveVolume());
 }
 

@@ -17,13 +17,13 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/audio/AudioClip.h"
+#include "engine/data/AudioClip.h"
 #include "engine/core/Component.h"
 
 namespace eng {
 
 class AudioMixer;
-class Backend;
+class SoundOutput;
 
 class AudioSource : public Component {
 public:
@@ -71,7 +71,7 @@ private:
     AudioMixer* mixer_ = nullptr;
     std::string group_;
     uint64_t voice_ = 0;  // 0: none
-    Backend* backend_ = nullptr;  // the one voice_ plays on
+    SoundOutput* backend_ = nullptr;  // the one voice_ plays on
 };
 
 } // namespace eng

@@ -1,5 +1,5 @@
 #include "engine/audio/AudioSource.h"
-#include "engine/data/EngineTypes.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/data/TypeRegistry.h"
 
 namespace eng {

@@ -1,13 +1,13 @@
 #include "engine/core/Component.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/World.h"
 
 namespace eng {
 
-Time& Component::time() const { return engine().time(); }
-Input& Component::input() const { return engine().input(); }
-Log& Component::log() const { return engine().log(); }
-Random& Component::random() const { return engine().random(); }
+Time& Component::time() const { return world().time(); }
+Input& Component::input() const { return world().input(); }
+Log& Component::log() const { return world().log(); }
+Random& Component::random() const { return world().random(); }
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -27,6 +27,6 @@ void Component::refreshEnabledState() {
         onDisable();
 }
 
-void Component::startCoroutine(Coroutine routine) { engine().startCoroutine(*this, std::move(routine)); }
+void Component::startCoroutine(Coroutine routine) { world().startCoroutine(*this, std::move(routine)); }
 
 } // namespace eng

@@ -30,11 +30,7 @@
 
 namespace eng {
 
-class BoxCollider2D;
-class Collider2D;
 class Coroutine;
-class PlatformEffector2D;
-class Rigidbody2D;
 class Fields;
 class Input;
 class Log;
@@ -50,7 +46,7 @@ struct ContactPoint {
 struct Contact {
     ObjectRef other;          // the other collider's object (empty once it is destroyed)
     std::string otherTag;     // its tag at the time of the event
-    Collider2D* otherCollider = nullptr;  // valid during the callback only
+    Component* otherCollider = nullptr;   // the other collider (valid during the callback only)
     int pointCount = 0;       // solid contacts only
     std::array<ContactPoint, 2> points{};
 };
@@ -60,6 +56,8 @@ public:
     virtual ~Component() = default;
 
     GameObject& gameObject() const { return *owner_; }
+    World& world() const { return owner_->world(); }
+    // The Engine running its world, for components above the engine's modules (the game's).
     Engine& engine() const { return owner_->engine(); }
     Time& time() const;
     Input& input() const;
@@ -72,6 +70,9 @@ public:
     bool isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
     // Its hooks and kinds (see Hook below).
     uint32_t hooks() const { return hooks_; }
+    // The kind bits of its type (kFirstKind and up), which the module that defines the type
+    // gives them meaning: read once, when the component is attached to its object.
+    virtual uint32_t kinds() const { return 0; }
 
     // Names the fields a designer may set in data files, and the methods a button may call.
     virtual void describe(Fields& fields) {}
@@ -96,7 +97,7 @@ protected:
     virtual void onDisable() {}
 
 private:
-    friend class Engine;
+    friend class World;
     friend class GameObject;
     void refreshEnabledState();
 
@@ -108,17 +109,14 @@ private:
     uint32_t hooks_ = 0;
 };
 
-// Which per-frame hooks a component type overrides, so the engine only calls those, and
-// which of the physics' types it is, so the physics finds those among an object's components
-// (when the object moves, or a room's colliders are attached) without a dynamic_cast for
-// every component.
+// Which per-frame hooks a component type overrides, so the world only calls those. The bits
+// from kFirstKind up are the type's kinds (Component::kinds), so that a module finds its own
+// types among an object's components (the physics, when the object moves, or a room's
+// colliders are attached) without a dynamic_cast for every component.
 enum Hook : uint32_t {
     kHookUpdate = 1,
     kHookLateUpdate = 2,
-    kIsBody = 4,
-    kIsCollider = 8,
-    kIsBox = 16,
-    kIsEffector = 32,
+    kFirstKind = 4,
 };
 
 template <class T>
@@ -126,10 +124,6 @@ constexpr uint32_t hooksOf() {
     uint32_t h = 0;
     if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>) h |= kHookUpdate;
     if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) h |= kHookLateUpdate;
-    if constexpr (std::is_base_of_v<Rigidbody2D, T>) h |= kIsBody;
-    if constexpr (std::is_base_of_v<Collider2D, T>) h |= kIsCollider;
-    if constexpr (std::is_base_of_v<BoxCollider2D, T>) h |= kIsBox;
-    if constexpr (std::is_base_of_v<PlatformEffector2D, T>) h |= kIsEffector;
     return h;
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Component.h"
-#include "engine/core/Engine.h"
+#include "engine/core/World.h"
 
 namespace eng {
 
@@ -44,7 +44,9 @@ ObjectRef::ObjectRef(const GameObject* object) {
     }
 }
 
-GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
+GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
+
+Engine& GameObject::engine() const { return world_->engine(); }
 
 GameObject::~GameObject() = default;
 
@@ -142,7 +144,7 @@ void GameObject::setParent(GameObject* parent) {
     Vec3 world = position();
     float worldRotation = rotation();
     Vec2 worldScale = lossyScale();
-    engine_->reparent(*this, parent);
+    world_->reparent(*this, parent);
     if (parent_) {
         auto& siblings = parent_->children_;
         siblings.erase(std::find(siblings.begin(), siblings.end(), this));
@@ -160,8 +162,7 @@ void GameObject::setParent(GameObject* parent) {
 }
 
 void GameObject::transformChanged() {
-    transformStamp_ = engine_->nextTransformStamp();
-    if (physicsUsers_ > 0 && store_) engine_->objectMoved(*this);
+    if (watchers_ > 0 && store_) world_->objectMoved(*this);
     for (GameObject* c : children_) c->transformChanged();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // A scene object: a name, a tag, an active flag, a transform, a parent with ordered children,
-// and components. Objects are created by the Engine (from data or in code) and destroyed by
+// and components. Objects are created by the World (from data or in code) and destroyed by
 // it at the end of the frame in which destroy was asked for.
 #include <array>
 #include <cstdint>
@@ -17,15 +17,18 @@ namespace eng {
 
 class Component;
 class Engine;
+class World;
 
 class GameObject {
 public:
-    GameObject(Engine& engine, std::string name);
+    GameObject(World& world, std::string name);
     ~GameObject();
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
 
-    Engine& engine() const { return *engine_; }
+    World& world() const { return *world_; }
+    // The Engine running its world (see World::engine).
+    Engine& engine() const;
     ObjectRef ref() const { return ObjectRef(this); }
 
     const std::string& name() const { return name_; }
@@ -38,6 +41,12 @@ public:
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
+
+    // For engine modules that mirror objects elsewhere (the physics): while at least one
+    // watch() is not yet undone by unwatch(), every change of this object's world transform
+    // (its own, or a parent's) is reported to the World's MoveObserver.
+    void watch() { ++watchers_; }
+    void unwatch() { --watchers_; }
 
     // Destroy has been asked for; the object goes at the end of this frame.
     bool destroyPending() const { return destroyPending_; }
@@ -102,12 +111,8 @@ public:
     template <class T>
     T* addComponent();
 
-    // A counter that changes whenever this object's world transform changes.
-    uint64_t transformStamp() const { return transformStamp_; }
-
 private:
-    friend class Engine;
-    friend class Physics;
+    friend class World;
     friend class SceneLoader;
     friend class ObjectStore;
     friend class ObjectRef;
@@ -115,7 +120,7 @@ private:
     void transformChanged();
     void refreshActiveInHierarchy(bool parentActive);
 
-    Engine* engine_;
+    World* world_;
     ObjectStore* store_ = nullptr;
     ObjectStore::Id id_;
     std::string name_;
@@ -123,14 +128,12 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
-    bool freeing_ = false;  // its tree is being freed now (Engine::freeTree)
+    bool freeing_ = false;  // its tree is being freed now (World::freeTree)
     bool persistent_ = false;
-    int physicsUsers_ = 0;  // colliders and bodies on this object
-    bool physicsDirty_ = false;
+    int watchers_ = 0;
     Vec3 localPosition_;
     float localRotation_ = 0;
     Vec3 localScale_{1, 1, 1};
-    uint64_t transformStamp_ = 0;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -6,9 +6,34 @@
 // A press that went down on a button belongs to the UI (UiSystem takes it): it is no touch of
 // the game's world, so touching() leaves it out, in the frame it went down and for as long as
 // it is held, until the screen is let go entirely. screenPressed() counts every press.
-#include "engine/platform/Backend.h"
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
 
 namespace eng {
+
+// A press or release of the pointer (finger or left mouse button) at a point, in
+// reference pixels (see DrawList.h). The UI uses these to find the button under it.
+struct PointerEvent {
+    enum class Kind { Down, Up };
+    Kind kind = Kind::Down;
+    Vec2 position;
+};
+
+// What the backend saw since the previous frame.
+struct InputSample {
+    int touchCount = 0;       // fingers on the screen now (the space bar counts as one)
+    bool mouseLeft = false;   // left mouse button held now
+    std::vector<PointerEvent> pointer;   // in the order they happened
+    std::vector<std::string> clicks;     // scripted "click NAME" for this frame
+    bool quit = false;        // the window was closed
+    // The window has the player's attention: it has focus and is not minimised (on a phone,
+    // the app is in the foreground).
+    bool focused = true;
+    // Presses of the back key since the previous frame: Escape, or a phone's back button.
+    int backPresses = 0;
+};
 
 class Input {
 public:

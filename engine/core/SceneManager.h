@@ -5,6 +5,7 @@
 // leaves the current scene as it was and logs why.
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace eng {
 
@@ -18,9 +19,11 @@ public:
 
     const std::string& activeSceneName() const { return active_; }
     const std::optional<std::string>& pending() const { return pending_; }
+    // The load asked for, which is then no longer pending (the engine's step 7).
+    std::optional<std::string> takePending() { return std::exchange(pending_, std::nullopt); }
 
 private:
-    friend class Engine;
+    friend class World;
     std::string active_;
     std::optional<std::string> pending_;
 };

@@ -1,9 +1,9 @@
 #pragma once
 // Visits the objects that are active in the hierarchy, in scene order (depth first, roots
-// in the Engine's order, children in their order). An inactive object's subtree is skipped
+// in the World's order, children in their order). An inactive object's subtree is skipped
 // whole, since nothing under it can be active. `fn(GameObject&)` returns false to stop.
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 
 namespace eng {
 
@@ -19,8 +19,8 @@ bool visitActiveTree(GameObject& object, Fn& fn) {
 } // namespace detail
 
 template <class Fn>
-void visitActiveObjects(const Engine& engine, Fn&& fn) {
-    engine.forEachRoot([&](GameObject& root) { return detail::visitActiveTree(root, fn); });
+void visitActiveObjects(const World& world, Fn&& fn) {
+    world.forEachRoot([&](GameObject& root) { return detail::visitActiveTree(root, fn); });
 }
 
 } // namespace eng

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "engine/audio/AudioMixer.h"
+#include "engine/data/AudioMixer.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/Resources.h"
 

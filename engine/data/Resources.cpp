@@ -9,7 +9,7 @@
 #include <sstream>
 #include <vector>
 
-#include "engine/audio/AudioMixer.h"
+#include "engine/data/AudioMixer.h"
 #include "engine/core/Log.h"
 #include "engine/data/Fields.h"
 #include "engine/data/RoomFile.h"

@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/audio/AudioClip.h"
-#include "engine/render/Sprite.h"
+#include "engine/data/AudioClip.h"
+#include "engine/data/Sprite.h"
 
 namespace eng {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "engine/core/Engine.h"
+#include "engine/core/World.h"
 #include "engine/data/Fields.h"
 #include "engine/data/Resources.h"
 #include "engine/data/TypeRegistry.h"
@@ -51,9 +51,9 @@ struct SceneLoader::Build : LoadContext {
         if (it->second.size() > 1) throw DataError("more than one object is called \"" + path + "\"");
         return it->second.front();
     }
-    Resources& resources() override { return loader.engine_.resources(); }
+    Resources& resources() override { return loader.resources_; }
     const Template* templateNamed(const std::string& name) override {
-        const Template& t = loader.engine_.resources().templateNamed(name);
+        const Template& t = loader.resources_.templateNamed(name);
         loader.checkTemplate(t);
         return &t;
     }
@@ -83,7 +83,7 @@ void FieldReader<const Template*>::read(const json& j, const Template*& v, LoadC
 std::vector<GameObject*> SceneLoader::buildScene(const std::string& name) {
     if (!Resources::safeName(name)) throw DataError("\"" + name + "\" is not a scene name");
     std::string relative = "scenes/" + name + ".json";
-    Resources& res = engine_.resources();
+    Resources& res = resources_;
     json doc = res.readJson(relative);
     Build build(*this, res.dataPath(relative));
     std::vector<GameObject*> roots;
@@ -96,10 +96,10 @@ std::vector<GameObject*> SceneLoader::buildScene(const std::string& name) {
         for (const json& entry : doc["objects"]) roots.push_back(buildEntry(build, entry, nullptr, "", 0));
         applyFields(build);
     } catch (const DataError&) {
-        for (GameObject* r : roots) engine_.discard(r);
+        for (GameObject* r : roots) world_.discard(r);
         throw;
     } catch (const json::exception& e) {
-        for (GameObject* r : roots) engine_.discard(r);
+        for (GameObject* r : roots) world_.discard(r);
         throw DataError(build.file + ": " + e.what());
     }
     return roots;
@@ -111,7 +111,7 @@ GameObject* SceneLoader::buildTemplate(const Template& tmpl, int depth, Recordin
     // Only a kept template can have a prototype: no other one can be at its address.
     auto it = prototypes_.find(&tmpl);
     if (it == prototypes_.end()) {
-        if (!engine_.resources().keeps(tmpl)) return readTemplate(tmpl, depth, recordings);
+        if (!resources_.keeps(tmpl)) return readTemplate(tmpl, depth, recordings);
         Recordings first;
         GameObject* root = readTemplate(tmpl, depth, &first);
         it = prototypes_.emplace(&tmpl, makePrototype(root, first)).first;
@@ -127,10 +127,10 @@ GameObject* SceneLoader::readTemplate(const Template& tmpl, int depth, Recording
         root = buildEntry(build, tmpl.root, nullptr, "", depth);
         applyFields(build);
     } catch (const DataError&) {
-        engine_.discard(root);
+        world_.discard(root);
         throw;
     } catch (const json::exception& e) {
-        engine_.discard(root);
+        world_.discard(root);
         throw DataError(build.file + ": " + e.what());
     }
     return root;
@@ -176,17 +176,18 @@ private:
     const std::vector<GameObject*>& copies_;
 };
 
-SceneLoader::SceneLoader(Engine& engine) : engine_(engine) {}
+SceneLoader::SceneLoader(World& world, TypeRegistry& types, Resources& resources)
+    : world_(world), types_(types), resources_(resources) {}
 
 SceneLoader::~SceneLoader() {
-    for (auto& [tmpl, prototype] : prototypes_) engine_.discard(const_cast<GameObject*>(prototype->nodes.front().original));
+    for (auto& [tmpl, prototype] : prototypes_) world_.discard(const_cast<GameObject*>(prototype->nodes.front().original));
 }
 
 void SceneLoader::forget(const std::string& name) {
     checked_.erase(name);
     std::erase_if(prototypes_, [&](const auto& entry) {
         if (entry.first->name != name) return false;
-        engine_.discard(const_cast<GameObject*>(entry.second->nodes.front().original));
+        world_.discard(const_cast<GameObject*>(entry.second->nodes.front().original));
         return true;
     });
 }
@@ -201,7 +202,7 @@ std::unique_ptr<SceneLoader::Prototype> SceneLoader::makePrototype(GameObject* r
         for (const auto& c : o->components_) {
             // Every component a file builds is of a registered type.
             const Component& component = *c;
-            node.types.push_back(engine_.types().infoOf(typeid(component)));
+            node.types.push_back(types_.infoOf(typeid(component)));
             node.fields.push_back(std::move(recordings[c.get()]));
         }
         int index = static_cast<int>(p->nodes.size());
@@ -218,7 +219,7 @@ GameObject* SceneLoader::copyPrototype(const Prototype& p, Recordings* recording
     copies.reserve(p.nodes.size());
     for (const Prototype::Node& n : p.nodes) {
         const GameObject& from = *n.original;
-        GameObject* o = engine_.newObject(from.name_);
+        GameObject* o = world_.newObject(from.name_);
         o->tag_ = from.tag_;
         o->activeSelf_ = from.activeSelf_;
         o->localPosition_ = from.localPosition_;
@@ -230,7 +231,7 @@ GameObject* SceneLoader::copyPrototype(const Prototype& p, Recordings* recording
             o->parent_->children_.push_back(o);
         }
         o->components_.reserve(n.types.size());
-        for (const TypeRegistry::Info* info : n.types) engine_.attachComponent(*o, info->make(), info->hooks);
+        for (const TypeRegistry::Info* info : n.types) world_.attachComponent(*o, info->make(), info->hooks);
         copies.push_back(o);
     }
     PrototypeCopies map(p, copies);
@@ -248,7 +249,7 @@ GameObject* SceneLoader::copyPrototype(const Prototype& p, Recordings* recording
     } catch (...) {
         // The values were good when the file was read; a describe() that refuses them now
         // leaves nothing half-built behind.
-        engine_.discard(copies.front());
+        world_.discard(copies.front());
         throw;
     }
     return copies.front();
@@ -258,7 +259,7 @@ void SceneLoader::checkTemplate(const Template& tmpl) {
     if (checked_.count(tmpl.name) || checking_.count(tmpl.name)) return;
     checking_.insert(tmpl.name);
     try {
-        engine_.discard(buildTemplate(tmpl));
+        world_.discard(buildTemplate(tmpl));
     } catch (const DataError& e) {
         checking_.erase(tmpl.name);
         throw DataError("template \"" + tmpl.name + "\" is broken: " + e.what());
@@ -299,7 +300,7 @@ GameObject* SceneLoader::buildEntry(Build& build, const json& entry, GameObject*
         for (auto it = entry.begin(); it != entry.end(); ++it)
             if (std::find(std::begin(allowed), std::end(allowed), it.key()) == std::end(allowed))
                 throw DataError(where() + "unknown key \"" + it.key() + "\"");
-        o = engine_.newObject(name);
+        o = world_.newObject(name);
     }
     if (parent) {
         o->parent_ = parent;
@@ -321,7 +322,7 @@ GameObject* SceneLoader::buildEntry(Build& build, const json& entry, GameObject*
         }
         if (entry.contains("scale")) o->localScale_ = readVec3(entry["scale"], {1, 1, 1}, "scale");
     } catch (const DataError& e) {
-        if (!parent) engine_.discard(o);
+        if (!parent) world_.discard(o);
         throw DataError(where() + e.what());
     }
 
@@ -330,7 +331,7 @@ GameObject* SceneLoader::buildEntry(Build& build, const json& entry, GameObject*
         try {
             if (entry.contains("overrides")) addOverrides(build, entry["overrides"], *o, path);
         } catch (const DataError& e) {
-            if (!parent) engine_.discard(o);
+            if (!parent) world_.discard(o);
             throw DataError(where() + e.what());
         }
         return o;
@@ -345,11 +346,11 @@ GameObject* SceneLoader::buildEntry(Build& build, const json& entry, GameObject*
                 if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
                     throw DataError(where() + "a component needs a \"type\"");
                 std::string type = c["type"].get<std::string>();
-                const TypeRegistry::Info* info = engine_.types().find(type);
+                const TypeRegistry::Info* info = types_.find(type);
                 if (!info) throw DataError(where() + "unknown component \"" + type + "\"");
                 auto component = info->make();
                 build.pending.push_back({component.get(), &c, path, type});
-                engine_.attachComponent(*o, std::move(component), info->hooks);
+                world_.attachComponent(*o, std::move(component), info->hooks);
             }
         }
         if (entry.contains("children")) {
@@ -358,7 +359,7 @@ GameObject* SceneLoader::buildEntry(Build& build, const json& entry, GameObject*
             for (const json& child : children) buildEntry(build, child, o, path, depth + 1);
         }
     } catch (...) {
-        if (!parent) engine_.discard(o);
+        if (!parent) world_.discard(o);
         throw;
     }
     return o;
@@ -371,7 +372,7 @@ void SceneLoader::addOverrides(Build& build, const json& overrides, GameObject& 
         Component* target = nullptr;
         for (auto& c : root.components_) {
             const Component& component = *c;
-            if (engine_.types().nameOf(typeid(component)) == it.key()) {
+            if (types_.nameOf(typeid(component)) == it.key()) {
                 target = c.get();
                 break;
             }

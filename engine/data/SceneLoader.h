@@ -37,13 +37,15 @@
 namespace eng {
 
 class Component;
-class Engine;
 class GameObject;
+class Resources;
 struct Template;
+class TypeRegistry;
+class World;
 
 class SceneLoader {
 public:
-    explicit SceneLoader(Engine& engine);
+    SceneLoader(World& world, TypeRegistry& types, Resources& resources);
     ~SceneLoader();
     SceneLoader(const SceneLoader&) = delete;
     SceneLoader& operator=(const SceneLoader&) = delete;
@@ -81,7 +83,9 @@ private:
     void addOverrides(Build& build, const nlohmann::json& overrides, GameObject& root, const std::string& path);
     void applyFields(Build& build);
 
-    Engine& engine_;
+    World& world_;
+    TypeRegistry& types_;
+    Resources& resources_;
     std::set<std::string> checked_;
     std::set<std::string> checking_;
     std::unordered_map<const Template*, std::unique_ptr<Prototype>> prototypes_;

@@ -5,9 +5,10 @@
 
 #include <box2d/box2d.h>
 
-#include "engine/core/Engine.h"
+#include "engine/core/World.h"
 #include "engine/data/Fields.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -28,13 +29,13 @@ void Collider2D::describe(Fields& f) {
 void Collider2D::setTrigger(bool trigger) {
     if (trigger == isTrigger_) return;
     bool inWorld = registered_;
-    if (inWorld) engine().physics().colliderDisabled(*this);
+    if (inWorld) world().module<Physics>().colliderDisabled(*this);
     isTrigger_ = trigger;
-    if (inWorld) engine().physics().colliderEnabled(*this);
+    if (inWorld) world().module<Physics>().colliderEnabled(*this);
 }
 
-void Collider2D::onEnable() { engine().physics().colliderEnabled(*this); }
-void Collider2D::onDisable() { engine().physics().colliderDisabled(*this); }
+void Collider2D::onEnable() { world().module<Physics>().colliderEnabled(*this); }
+void Collider2D::onDisable() { world().module<Physics>().colliderDisabled(*this); }
 
 b2Fixture* Collider2D::createFixture(b2Body* body, const void* shape) {
     b2FixtureDef def;
@@ -45,7 +46,7 @@ b2Fixture* Collider2D::createFixture(b2Body* body, const void* shape) {
     def.shape->ComputeAABB(&box, b2Transform(b2Vec2(0, 0), b2Rot(0)), 0);
     b2Vec2 extent = box.upperBound - box.lowerBound;
     if (!(extent.x < kMaximumExtent && extent.y < kMaximumExtent)) {
-        engine().log().error("collider on \"" + gameObject().name() + "\" is too large for the physics world; ignored");
+        log().error("collider on \"" + gameObject().name() + "\" is too large for the physics world; ignored");
         return nullptr;
     }
     def.isSensor = isTrigger_;

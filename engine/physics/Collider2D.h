@@ -10,13 +10,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/physics/PhysicsKinds.h"
 
 class b2Body;
 class b2Fixture;
 
 namespace eng {
 
+class Collider2D;
 class PlatformEffector2D;
 class Rigidbody2D;
 struct GroundRun;
@@ -33,6 +34,7 @@ public:
     static constexpr float kMaximumExtent = 1e5f;
 
     void describe(Fields& f) override;
+    uint32_t kinds() const override { return kIsCollider; }
 
     bool isTrigger() const { return isTrigger_; }
     // A collider that is already in the world is rebuilt, which ends and begins its contacts.
@@ -54,6 +56,7 @@ protected:
 
 private:
     friend class Physics;
+    friend class GroundRuns;
 
     bool isTrigger_ = false;
     Vec2 offset_;
@@ -61,7 +64,7 @@ private:
     Rigidbody2D* attached_ = nullptr;
     PlatformEffector2D* effector_ = nullptr;
     b2Body* ownBody_ = nullptr;        // the static body of a collider without a Rigidbody2D
-    GroundRun* run_ = nullptr;         // the merged ground run it belongs to
+    GroundRun* run_ = nullptr;         // the ground run it belongs to (see GroundRuns)
     float runBox_[4] = {};             // left, right, bottom, top when it joined the run
     std::vector<b2Fixture*> fixtures_;
     Affine builtFrame_;                // the collider-to-body mapping the fixtures were built with
@@ -74,6 +77,7 @@ private:
 class BoxCollider2D : public Collider2D {
 public:
     void describe(Fields& f) override;
+    uint32_t kinds() const override { return kIsCollider | kIsBox; }
     Vec2 size() const { return size_; }
 
 private:
@@ -112,6 +116,7 @@ private:
 class PlatformEffector2D : public Component {
 public:
     void describe(Fields& f) override;
+    uint32_t kinds() const override { return kIsEffector; }
     float rotationalOffset = 0;
     float surfaceArc = 180;
 };

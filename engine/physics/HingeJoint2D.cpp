@@ -2,7 +2,7 @@
 
 #include <box2d/box2d.h>
 
-#include "engine/core/Engine.h"
+#include "engine/core/World.h"
 #include "engine/data/Fields.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -23,7 +23,7 @@ void HingeJoint2D::start() {
     def.Initialize(own->body(), other->body(), b2Vec2(pivot.x, pivot.y));
     def.collideConnected = false;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
-    engine().physics().world().CreateJoint(&def);
+    world().module<Physics>().world().CreateJoint(&def);
 }
 
 void* HingeJoint2D::findJoint() const {
@@ -37,7 +37,7 @@ void* HingeJoint2D::findJoint() const {
 bool HingeJoint2D::connected() const { return findJoint() != nullptr; }
 
 void HingeJoint2D::onDisable() {
-    if (void* joint = findJoint()) engine().physics().world().DestroyJoint(static_cast<b2Joint*>(joint));
+    if (void* joint = findJoint()) world().module<Physics>().world().DestroyJoint(static_cast<b2Joint*>(joint));
 }
 
 } // namespace eng

@@ -5,8 +5,10 @@
 
 #include <box2d/box2d.h>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsKinds.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace eng {
@@ -14,9 +16,6 @@ namespace eng {
 namespace {
 constexpr float kRadToDeg = 57.29577951308232f;
 constexpr float kDegToRad = 1.0f / kRadToDeg;
-// Edges closer than this line up (ground runs); a hair of float noise from placing rooms at
-// fractional offsets must not keep two floors apart.
-constexpr float kAlign = 1e-4f;
 // A contact holds a body up when its normal is within about 45 degrees of straight up.
 constexpr float kSupportNormal = 0.7f;
 constexpr int kVelocityIterations = 8;
@@ -32,6 +31,16 @@ T* firstOfKind(const GameObject& o, uint32_t kind) {
     return nullptr;
 }
 Rigidbody2D* bodyOn(const GameObject& o) { return firstOfKind<Rigidbody2D>(o, kIsBody); }
+
+// A body of `type` where the object is, turned as it is.
+b2BodyDef bodyAt(const GameObject& o, b2BodyType type) {
+    b2BodyDef def;
+    def.type = type;
+    Vec3 p = o.position();
+    def.position.Set(p.x, p.y);
+    def.angle = o.rotation() * kDegToRad;
+    return def;
+}
 
 Affine bodyFrame(const GameObject& o) {
     Vec3 p = o.position();
@@ -53,16 +62,6 @@ bool sameShape(const Affine& x, const Affine& y, Vec2 offset) {
 
 } // namespace
 
-struct GroundRun {
-    b2Body* body = nullptr;
-    b2Fixture* fixture = nullptr;
-    std::string tag;
-    float friction = 0;
-    float bottom = 0, top = 0, left = 0, right = 0;
-    std::vector<BoxCollider2D*> members;
-    FixtureOwner owner;
-};
-
 class Physics::Listener : public b2ContactListener {
 public:
     explicit Listener(Physics& p) : p_(p) {}
@@ -74,8 +73,8 @@ private:
     Physics& p_;
 };
 
-Physics::Physics(Engine& engine) : engine_(engine) {
-    world_ = std::make_unique<b2World>(b2Vec2(0, kGravity));
+Physics::Physics(Time& time, Log& log)
+    : time_(time), log_(log), world_(std::make_unique<b2World>(b2Vec2(0, kGravity))), runs_(*world_, *this) {
     // Objects are moved by setting their transforms; a sleeping body would miss that.
     world_->SetAllowSleeping(false);
     listener_ = std::make_unique<Listener>(*this);
@@ -103,7 +102,7 @@ void Physics::advance(float dt) {
         if (!held_.empty() && (heldFor_ += h) > heldAtMost_) admitHeld(true);
         travelShare_ = 1.0f / static_cast<float>(n - i);
         step(h);
-        if (engine_.time().timeScale() == 0) break;
+        if (time_.timeScale() == 0) break;
     }
     travelShare_ = 0;
     for (Rigidbody2D* rb : bodies_) rb->travel_ = {};
@@ -177,7 +176,7 @@ bool Physics::finitePose(GameObject& o) {
     Vec3 p = o.position();
     float r = o.rotation();
     if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(r)) return true;
-    engine_.log().warnOnce("\"" + o.name() + "\" has a position or rotation that is not a number; the physics keeps its last one");
+    log_.warnOnce("\"" + o.name() + "\" has a position or rotation that is not a number; the physics keeps its last one");
     return false;
 }
 
@@ -228,13 +227,9 @@ void Physics::bodyEnabled(Rigidbody2D& rb) {
         return;
     }
     GameObject& o = rb.gameObject();
-    b2BodyDef def;
-    def.type = rb.type_ == Rigidbody2D::BodyType::Dynamic     ? b2_dynamicBody
-               : rb.type_ == Rigidbody2D::BodyType::Kinematic ? b2_kinematicBody
-                                                              : b2_staticBody;
-    Vec3 p = o.position();
-    def.position.Set(p.x, p.y);
-    def.angle = o.rotation() * kDegToRad;
+    b2BodyDef def = bodyAt(o, rb.type_ == Rigidbody2D::BodyType::Dynamic     ? b2_dynamicBody
+                              : rb.type_ == Rigidbody2D::BodyType::Kinematic ? b2_kinematicBody
+                                                                             : b2_staticBody);
     def.fixedRotation = rb.fixedRotation_;
     def.gravityScale = rb.gravityScale_;
     def.linearDamping = rb.linearDrag_;
@@ -242,7 +237,7 @@ void Physics::bodyEnabled(Rigidbody2D& rb) {
     rb.body_ = world_->CreateBody(&def);
     bodies_.push_back(&rb);
     discoverAll_ = true;
-    ++o.physicsUsers_;
+    track(o);
     // Colliders that were enabled before this body (static until now) move onto it.
     rehome(o, nullptr);
     massChanged(rb);
@@ -264,7 +259,7 @@ void Physics::bodyDisabled(Rigidbody2D& rb) {
     world_->DestroyBody(rb.body_);
     rb.body_ = nullptr;
     std::erase(bodies_, &rb);
-    --o.physicsUsers_;
+    untrack(o);
     if (!o.destroyPending()) rehome(o, &rb);
 }
 
@@ -289,7 +284,7 @@ void Physics::colliderEnabled(Collider2D& c) {
     if (c.serial_ == 0) c.serial_ = nextSerial_++;
     c.owner_.collider = &c;
     c.effector_ = firstOfKind<PlatformEffector2D>(c.gameObject(), kIsEffector);
-    ++c.gameObject().physicsUsers_;
+    track(c.gameObject());
     if (holding_ > 0) {
         c.held_ = true;
         keep(c);
@@ -306,7 +301,7 @@ void Physics::colliderDisabled(Collider2D& c) {
     }
     detach(c);
     c.registered_ = false;
-    --c.gameObject().physicsUsers_;
+    untrack(c.gameObject());
 }
 
 void Physics::attach(Collider2D& c) {
@@ -325,19 +320,11 @@ void Physics::attach(Collider2D& c) {
         discoverAll_ = true;
         return;
     }
-    auto* box = c.hooks() & kIsBox ? static_cast<BoxCollider2D*>(&c) : nullptr;
-    bool unrotated = std::fabs(world.b) < 1e-6f && std::fabs(world.c) < 1e-6f;
-    bool modest = box && std::fabs(box->size().x * world.a) < Collider2D::kMaximumExtent &&
-                  std::fabs(box->size().y * world.d) < Collider2D::kMaximumExtent;
-    if (box && !c.isTrigger_ && !c.effector_ && unrotated && modest) {
-        joinRun(*box);
+    if (BoxCollider2D* box = GroundRuns::candidate(c, world)) {
+        runs_.join(*box);
         return;
     }
-    b2BodyDef def;
-    def.type = b2_staticBody;
-    Vec3 p = o.position();
-    def.position.Set(p.x, p.y);
-    def.angle = o.rotation() * kDegToRad;
+    b2BodyDef def = bodyAt(o, b2_staticBody);
     c.ownBody_ = world_->CreateBody(&def);
     c.builtFrame_ = bodyFrame(o).inverse() * world;
     c.addFixtures(c.ownBody_, c.builtFrame_);
@@ -347,7 +334,7 @@ void Physics::attach(Collider2D& c) {
 
 void Physics::detach(Collider2D& c) {
     if (c.run_) {
-        leaveRun(static_cast<BoxCollider2D&>(c));
+        runs_.leave(static_cast<BoxCollider2D&>(c));
     } else if (c.ownBody_) {
         world_->DestroyBody(c.ownBody_);
         c.ownBody_ = nullptr;
@@ -375,9 +362,36 @@ void Physics::massChanged(Rigidbody2D& rb) {
 // ---------------------------------------------------------------------------------------
 // Moving objects
 
+Physics::Tracked& Physics::tracked(GameObject& o) {
+    Tracked& t = tracked_[&o];
+    if (t.object.get() != &o) t = {o.ref(), 0, false};
+    return t;
+}
+
+void Physics::track(GameObject& o) {
+    ++tracked(o).users;
+    o.watch();
+}
+
+void Physics::untrack(GameObject& o) {
+    o.unwatch();
+    Tracked& t = tracked(o);
+    // A moved object stays listed until it is synced, unless it is going.
+    if (--t.users == 0 && (!t.dirty || o.destroyPending())) tracked_.erase(&o);
+}
+
+void Physics::synced(GameObject& o) {
+    auto it = tracked_.find(&o);
+    if (it == tracked_.end() || it->second.object.get() != &o) return;
+    it->second.dirty = false;
+    if (it->second.users == 0) tracked_.erase(it);
+}
+
 void Physics::objectMoved(GameObject& object) {
-    if (writingBack_ || object.physicsDirty_) return;
-    object.physicsDirty_ = true;
+    if (writingBack_) return;
+    Tracked& t = tracked(object);
+    if (t.dirty) return;
+    t.dirty = true;
     dirty_.push_back(object.ref());
 }
 
@@ -404,7 +418,7 @@ void Physics::syncMoved() {
     for (ObjectRef r : syncing_) {
         GameObject* o = r.get();
         if (!o) continue;
-        o->physicsDirty_ = false;
+        synced(*o);
         for (auto& comp : o->components()) {
             if (comp->hooks() & kIsBody) {
                 auto* rb = static_cast<Rigidbody2D*>(comp.get());
@@ -415,26 +429,23 @@ void Physics::syncMoved() {
                 auto* c = static_cast<Collider2D*>(comp.get());
                 if (!c->registered_ || !finitePose(*o)) continue;
                 if (c->run_) {
-                    if (std::find(dirtyRuns_.begin(), dirtyRuns_.end(), c->run_) == dirtyRuns_.end())
-                        dirtyRuns_.push_back(c->run_);
+                    runs_.moved(*c->run_);
                     continue;
                 }
-                Affine world = o->worldMatrix();
+                const GameObject* bodyObject = nullptr;
                 if (c->ownBody_) {
                     Vec3 p = o->position();
                     c->ownBody_->SetTransform(b2Vec2(p.x, p.y), o->rotation() * kDegToRad);
-                    if (!sameShape(bodyFrame(*o).inverse() * world, c->builtFrame_, c->offset())) {
-                        detach(*c);
-                        attach(*c);
-                    }
+                    bodyObject = o;
                 } else if (c->attached_) {
-                    Affine toBody = bodyFrame(c->attached_->gameObject()).inverse() * world;
-                    // Only a change of shape (a scale, or a child moved on its body) needs
-                    // new fixtures; those end and begin contacts again.
-                    if (!sameShape(toBody, c->builtFrame_, c->offset())) {
-                        detach(*c);
-                        attach(*c);
-                    }
+                    bodyObject = &c->attached_->gameObject();
+                }
+                // Only a change of shape (a scale, or a child moved on its body) needs new
+                // fixtures; those end and begin contacts again.
+                if (bodyObject &&
+                    !sameShape(bodyFrame(*bodyObject).inverse() * o->worldMatrix(), c->builtFrame_, c->offset())) {
+                    detach(*c);
+                    attach(*c);
                 }
             }
         }
@@ -443,12 +454,7 @@ void Physics::syncMoved() {
     refreshDirtyRuns();
 }
 
-void Physics::refreshDirtyRuns() {
-    if (dirtyRuns_.empty()) return;
-    std::vector<GroundRun*> runs;
-    runs.swap(dirtyRuns_);
-    for (GroundRun* run : runs) refreshRun(run);
-}
+void Physics::refreshDirtyRuns() { runs_.refreshDirty(); }
 
 void Physics::writeBack() {
     writingBack_ = true;
@@ -498,20 +504,7 @@ Collider2D* Physics::resolve(b2Contact* contact, bool sideA, float x) {
 
 Collider2D* Physics::colliderAt(b2Fixture* f, float x) const {
     FixtureOwner* owner = ownerOf(f);
-    if (owner->collider) return owner->collider;
-    GroundRun& run = *owner->run;
-    // A run stands for its members: the contact belongs to the one under the point.
-    BoxCollider2D* best = run.members.front();
-    float bestDistance = INFINITY;
-    for (BoxCollider2D* m : run.members) {
-        float l = m->runBox_[0], r = m->runBox_[1];
-        float d = x < l ? l - x : x > r ? x - r : 0;
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = m;
-        }
-    }
-    return best;
+    return owner->collider ? owner->collider : GroundRuns::memberAt(*owner->run, x);
 }
 
 void Physics::beginContact(b2Contact* contact) {
@@ -592,42 +585,32 @@ void Physics::endContact(b2Contact* contact) {
 }
 
 void Physics::countPair(const PairKey& pair, int delta, bool sensor, b2Contact* contact) {
-    int& count = pairs_[pair];
-    int before = count;
-    count += delta;
     if (stepping_) {
-        auto seen = std::find_if(touched_.begin(), touched_.end(), [&](const Touched& t) { return t.pair == pair; });
-        Touched& t = seen != touched_.end() ? *seen : touched_.emplace_back(Touched{pair, before, sensor, nullptr});
-        if (delta > 0 && !t.first) t.first = contact;
-        if (count == 0) pairs_.erase(pair);
+        pairs_.countInStep(pair, delta, sensor, contact);
         return;
     }
-    if (count == 0) pairs_.erase(pair);
-    if (before == 0 && delta > 0)
+    ContactPairs::Change change = pairs_.count(pair, delta);
+    if (change == ContactPairs::Change::Begin)
         queue(sensor ? Event::Kind::TriggerEnter : Event::Kind::CollisionEnter, pair, contact);
-    else if (before > 0 && before + delta == 0)
+    else if (change == ContactPairs::Change::End)
         queue(sensor ? Event::Kind::TriggerExit : Event::Kind::CollisionExit, pair, nullptr);
 }
 
 void Physics::settlePairs() {
-    for (const Touched& t : touched_) {
-        auto p = pairs_.find(t.pair);
-        int after = p == pairs_.end() ? 0 : p->second;
-        if (t.before == 0 && after > 0) {
-            // The enter carries the points of the contact that touched first, if it still does.
-            b2Contact* first = t.first;
-            auto fc = first ? contacts_.find(first) : contacts_.end();
-            if (fc == contacts_.end() || !fc->second.active || fc->second.pair != t.pair) {
-                first = nullptr;
-                for (auto& [contact, c] : contacts_)
-                    if (c.active && c.pair == t.pair) first = contact;
-            }
-            queue(t.sensor ? Event::Kind::TriggerEnter : Event::Kind::CollisionEnter, t.pair, first);
-        } else if (t.before > 0 && after == 0) {
-            queue(t.sensor ? Event::Kind::TriggerExit : Event::Kind::CollisionExit, t.pair, nullptr);
+    pairs_.settle([&](const PairKey& pair, bool sensor, ContactPairs::Change change, b2Contact* first) {
+        if (change == ContactPairs::Change::End) {
+            queue(sensor ? Event::Kind::TriggerExit : Event::Kind::CollisionExit, pair, nullptr);
+            return;
         }
-    }
-    touched_.clear();
+        // The enter carries the points of the contact that touched first, if it still does.
+        auto fc = first ? contacts_.find(first) : contacts_.end();
+        if (fc == contacts_.end() || !fc->second.active || fc->second.pair != pair) {
+            first = nullptr;
+            for (auto& [contact, c] : contacts_)
+                if (c.active && c.pair == pair) first = contact;
+        }
+        queue(sensor ? Event::Kind::TriggerEnter : Event::Kind::CollisionEnter, pair, first);
+    });
 }
 
 void Physics::queue(Event::Kind kind, const PairKey& pair, b2Contact* contact) {
@@ -701,176 +684,9 @@ void Physics::deliver(const ObjectRef& receiver, const ObjectRef& also, Event::K
 // ---------------------------------------------------------------------------------------
 // Ground runs
 
-namespace {
-struct Box {
-    float left, right, bottom, top;
-};
+void Physics::runChanged(const b2AABB& area) { staticChanges_.push_back(area); }
 
-Box worldBox(const BoxCollider2D& b) {
-    Affine m = b.gameObject().worldMatrix();
-    Vec2 centre = m.apply(b.offset());
-    float hx = b.size().x * 0.5f * std::fabs(m.a);
-    float hy = b.size().y * 0.5f * std::fabs(m.d);
-    return {centre.x - hx, centre.x + hx, centre.y - hy, centre.y + hy};
-}
-
-b2AABB boxOf(const Box& b) {
-    b2AABB a;
-    a.lowerBound.Set(b.left, b.bottom);
-    a.upperBound.Set(b.right, b.top);
-    return a;
-}
-
-bool lineUp(const GroundRun& run, const Box& b) {
-    return std::fabs(run.bottom - b.bottom) <= kAlign && std::fabs(run.top - b.top) <= kAlign;
-}
-} // namespace
-
-void Physics::joinRun(BoxCollider2D& box) {
-    Box b = worldBox(box);
-    const std::string& tag = box.gameObject().tag();
-    std::copy(&b.left, &b.left + 4, box.runBox_);
-    std::vector<GroundRun*> touching;
-    for (auto& run : runs_)
-        if (lineUp(*run, b) && b.left <= run->right + kAlign && b.right >= run->left - kAlign &&
-            run->friction == box.friction() && run->tag == tag)
-            touching.push_back(run.get());
-    GroundRun* run;
-    if (touching.empty()) {
-        auto owned = std::make_unique<GroundRun>();
-        run = owned.get();
-        run->tag = tag;
-        run->friction = box.friction();
-        run->bottom = b.bottom;
-        run->top = b.top;
-        run->left = b.left;
-        run->right = b.right;
-        run->owner.run = run;
-        b2BodyDef def;
-        def.type = b2_staticBody;
-        run->body = world_->CreateBody(&def);
-        runs_.push_back(std::move(owned));
-    } else {
-        run = touching.front();
-        // A box that bridges two runs joins them; the second run's contacts end.
-        for (size_t i = 1; i < touching.size(); ++i) {
-            GroundRun* other = touching[i];
-            for (BoxCollider2D* m : other->members) {
-                m->run_ = run;
-                run->members.push_back(m);
-            }
-            other->members.clear();
-            destroyRun(other);
-        }
-    }
-    box.run_ = run;
-    run->members.push_back(&box);
-    reshapeRun(*run);
-    staticChanges_.push_back(boxOf(b));
-}
-
-void Physics::reshapeRun(GroundRun& run) {
-    run.left = INFINITY;
-    run.right = -INFINITY;
-    for (BoxCollider2D* m : run.members) {
-        run.left = std::min(run.left, m->runBox_[0]);
-        run.right = std::max(run.right, m->runBox_[1]);
-    }
-    b2PolygonShape shape;
-    shape.SetAsBox((run.right - run.left) * 0.5f, (run.top - run.bottom) * 0.5f,
-                   b2Vec2((run.left + run.right) * 0.5f, (run.bottom + run.top) * 0.5f), 0);
-    if (!run.fixture) {
-        b2FixtureDef def;
-        def.shape = &shape;
-        def.friction = run.friction;
-        def.userData.pointer = reinterpret_cast<uintptr_t>(&run.owner);
-        run.fixture = run.body->CreateFixture(&def);
-    } else {
-        // Reshaping in place keeps the contacts of bodies standing on the run, so losing a
-        // piece far behind the character does not end and begin its floor contact. The run's
-        // body stays at the origin (a shifted origin moved it away).
-        *static_cast<b2PolygonShape*>(run.fixture->GetShape()) = shape;
-        run.body->SetTransform(b2Vec2(0, 0), 0);
-    }
-}
-
-void Physics::leaveRun(BoxCollider2D& box) {
-    // The run loses (at most) what this box covered.
-    staticChanges_.push_back(boxOf({box.runBox_[0], box.runBox_[1], box.runBox_[2], box.runBox_[3]}));
-    GroundRun* run = box.run_;
-    box.run_ = nullptr;
-    std::erase(run->members, &box);
-    if (run->members.empty()) {
-        destroyRun(run);
-        return;
-    }
-    reattribute(*run, &box);
-    if (!contiguous(*run)) {
-        refreshRun(run);
-        return;
-    }
-    // A run that only got shorter (a room behind the character going) is reshaped at the
-    // start of the next frame (or before the next step, if that comes first) rather than now:
-    // nothing steps in between, and the frame that destroys a room is the frame that spawned
-    // the next one.
-    if (std::find(dirtyRuns_.begin(), dirtyRuns_.end(), run) == dirtyRuns_.end()) dirtyRuns_.push_back(run);
-}
-
-bool Physics::contiguous(const GroundRun& run) {
-    // Small runs: a few pieces per room, two rooms at a time.
-    std::vector<std::pair<float, float>> spans;
-    spans.reserve(run.members.size());
-    for (const BoxCollider2D* m : run.members) spans.emplace_back(m->runBox_[0], m->runBox_[1]);
-    std::sort(spans.begin(), spans.end());
-    float reach = spans.front().second;
-    for (const auto& [left, right] : spans) {
-        if (left > reach + kAlign) return false;
-        reach = std::max(reach, right);
-    }
-    return true;
-}
-
-void Physics::refreshRun(GroundRun* run) {
-    // Members moved (the world shifted, or one of them moved alone): those that no longer
-    // line up leave, and the rest split where they no longer touch.
-    std::vector<BoxCollider2D*> strays;
-    for (BoxCollider2D* m : run->members) {
-        Box b = worldBox(*m);
-        std::copy(&b.left, &b.left + 4, m->runBox_);
-    }
-    if (run->members.empty()) return;
-    Box first{run->members.front()->runBox_[0], run->members.front()->runBox_[1],
-              run->members.front()->runBox_[2], run->members.front()->runBox_[3]};
-    run->bottom = first.bottom;
-    run->top = first.top;
-    std::vector<BoxCollider2D*> members = run->members;
-    std::sort(members.begin(), members.end(),
-              [](BoxCollider2D* x, BoxCollider2D* y) { return x->runBox_[0] < y->runBox_[0]; });
-    std::vector<BoxCollider2D*> keep;
-    float reach = -INFINITY;
-    bool split = false;
-    for (BoxCollider2D* m : members) {
-        Box b{m->runBox_[0], m->runBox_[1], m->runBox_[2], m->runBox_[3]};
-        bool aligned = lineUp(*run, b);
-        bool contiguous = keep.empty() || b.left <= reach + kAlign;
-        if (aligned && contiguous && !split) {
-            keep.push_back(m);
-            reach = std::max(reach, b.right);
-        } else {
-            if (aligned) split = true;
-            strays.push_back(m);
-        }
-    }
-    for (BoxCollider2D* m : strays) {
-        reattribute(*run, m);
-        m->run_ = nullptr;
-    }
-    run->members = keep;
-    reshapeRun(*run);
-    for (BoxCollider2D* m : strays) joinRun(*m);
-}
-
-void Physics::reattribute(GroundRun& run, Collider2D* gone) {
+void Physics::memberLeft(GroundRun& run, Collider2D* gone) {
     if (run.members.empty()) return;
     for (auto& [contact, fc] : contacts_) {
         if (!fc.active || (fc.pair.first != gone && fc.pair.second != gone)) continue;
@@ -880,17 +696,9 @@ void Physics::reattribute(GroundRun& run, Collider2D* gone) {
         contact->GetWorldManifold(&wm);
         PairKey renamed = keyOf(contact, wm.points[0].x);
         if (renamed == fc.pair) continue;
-        auto p = pairs_.find(fc.pair);
-        if (p != pairs_.end() && --p->second == 0) pairs_.erase(p);
+        pairs_.move(fc.pair, renamed);
         fc.pair = renamed;
-        ++pairs_[renamed];
     }
-}
-
-void Physics::destroyRun(GroundRun* run) {
-    if (run->body) world_->DestroyBody(run->body);
-    std::erase_if(dirtyRuns_, [run](GroundRun* r) { return r == run; });
-    std::erase_if(runs_, [run](const std::unique_ptr<GroundRun>& r) { return r.get() == run; });
 }
 
 } // namespace eng

@@ -19,6 +19,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/World.h"
+#include "engine/physics/ContactPairs.h"
+#include "engine/physics/GroundRuns.h"
 
 struct b2AABB;
 class b2World;
@@ -30,11 +33,11 @@ namespace eng {
 
 class BoxCollider2D;
 class Collider2D;
-class Engine;
+class Log;
+class Time;
 class Rigidbody2D;
-struct GroundRun;
 
-class Physics {
+class Physics : public MoveObserver, private GroundRuns::Observer {
 public:
     static constexpr float kRestTolerance = 0.01f;
     static constexpr float kGravity = -9.81f;
@@ -46,7 +49,9 @@ public:
     // scale 40 at full resolution.
     static constexpr int kMaxStepsPerFrame = 240;
 
-    explicit Physics(Engine& engine);
+    // Steps by `time`'s scale (a handler that sets it to 0 ends a frame's stepping) and
+    // reports what it cannot mirror to `log`.
+    Physics(Time& time, Log& log);
     ~Physics();
 
     b2World& world() { return *world_; }
@@ -72,7 +77,7 @@ public:
     static constexpr size_t kAdmittedPerFrame = 8;
     // `all`: everything waiting, else a frame's share. Whether anything was waiting.
     bool admitHeld(bool all = false);
-    // Reshapes the ground runs that lost a piece since the last step (see leaveRun). The
+    // Reshapes the ground runs that lost a piece since the last step (see GroundRuns). The
     // engine calls it at the start of each frame, after admitHeld and before anything can
     // look into the world, so that what a look sees never depends on who looked before.
     void refreshDirtyRuns();
@@ -94,7 +99,7 @@ public:
     void bodyDisabled(Rigidbody2D& body);
     void colliderEnabled(Collider2D& collider);
     void colliderDisabled(Collider2D& collider);
-    void objectMoved(GameObject& object);
+    void objectMoved(GameObject& object) override;
     void massChanged(Rigidbody2D& body);
 
     // The floating origin: every root object is about to move by `offset`. Box2D moves its
@@ -113,7 +118,7 @@ private:
     // A pair of colliders, the one that entered the world first first, so that fixtures
     // reported in either order count towards the same pair, and the two sides of an event
     // are told in the same order in every run (addresses differ from run to run).
-    using PairKey = std::pair<Collider2D*, Collider2D*>;
+    using PairKey = ContactPairs::Pair;
     struct FixtureContact {
         PairKey pair{nullptr, nullptr};
         bool sensor = false;
@@ -152,19 +157,30 @@ private:
     void applyTravel(float share);
     bool finitePose(GameObject& o);
 
-    // Ground runs.
-    void joinRun(BoxCollider2D& box);
-    void leaveRun(BoxCollider2D& box);
-    void refreshRun(GroundRun* run);
-    // Whether the run's members, sorted by their left edges, still join up.
-    static bool contiguous(const GroundRun& run);
-    void reshapeRun(GroundRun& run);
-    void destroyRun(GroundRun* run);
-    void reattribute(GroundRun& run, Collider2D* gone);
+    // What the physics keeps per object: how many of its bodies and colliders are in the
+    // world (the object is watched while any are), and whether it moved since the last sync.
+    // Keyed by address, so an entry whose object is gone is recognised by its handle and
+    // starts over, as a new object at that address would.
+    struct Tracked {
+        ObjectRef object;
+        int users = 0;
+        bool dirty = false;
+    };
+    Tracked& tracked(GameObject& o);
+    void track(GameObject& o);
+    void untrack(GameObject& o);
+    void synced(GameObject& o);
+    std::unordered_map<const GameObject*, Tracked> tracked_;
 
-    Engine& engine_;
+    // What the ground runs tell: where static ground came or went, and contacts to rename.
+    void runChanged(const b2AABB& area) override;
+    void memberLeft(GroundRun& run, Collider2D* gone) override;
+
+    Time& time_;
+    Log& log_;
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;
+    GroundRuns runs_;
     uint64_t steps_ = 0;
     uint64_t nextSerial_ = 1;
     bool stepping_ = false;
@@ -172,17 +188,8 @@ private:
     std::vector<Rigidbody2D*> bodies_;
     std::vector<ObjectRef> dirty_;
     std::vector<ObjectRef> syncing_;  // kept between steps so syncing allocates nothing
-    std::vector<GroundRun*> dirtyRuns_;
-    std::vector<std::unique_ptr<GroundRun>> runs_;
     std::unordered_map<b2Contact*, FixtureContact> contacts_;
-    std::map<PairKey, int> pairs_;
-    struct Touched {
-        PairKey pair;
-        int before;  // the pair's count when the step began
-        bool sensor;
-        b2Contact* first;  // the contact that touched first in this step
-    };
-    std::vector<Touched> touched_;  // pairs whose count changed in this step, first change first
+    ContactPairs pairs_;
     std::vector<Event> events_;
     float travelShare_ = 0;
     bool newColliders_ = false;

@@ -4,7 +4,7 @@
 
 #include <box2d/box2d.h>
 
-#include "engine/core/Engine.h"
+#include "engine/core/World.h"
 #include "engine/data/Fields.h"
 #include "engine/physics/Physics.h"
 
@@ -66,7 +66,7 @@ void Rigidbody2D::travel(Vec2 delta) {
     gameObject().setPosition({p.x + delta.x, p.y + delta.y, p.z});
 }
 
-void Rigidbody2D::onEnable() { engine().physics().bodyEnabled(*this); }
-void Rigidbody2D::onDisable() { engine().physics().bodyDisabled(*this); }
+void Rigidbody2D::onEnable() { world().module<Physics>().bodyEnabled(*this); }
+void Rigidbody2D::onDisable() { world().module<Physics>().bodyDisabled(*this); }
 
 } // namespace eng

@@ -2,7 +2,7 @@
 // A physics body on its object. The object's transform leads: moving the object moves the
 // body before the next step; after each step the body's position is written back. Gravity
 // is (0, -9.81) times the body's gravity scale, so a negative scale pulls upward.
-#include "engine/core/Component.h"
+#include "engine/physics/PhysicsKinds.h"
 
 class b2Body;
 
@@ -13,6 +13,7 @@ public:
     enum class BodyType { Dynamic, Kinematic, Static };
 
     void describe(Fields& f) override;
+    uint32_t kinds() const override { return kIsBody; }
 
     Vec2 velocity() const;
     void setVelocity(Vec2 v);

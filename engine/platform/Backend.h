@@ -7,35 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioClip.h"
+#include "engine/audio/SoundOutput.h"
+#include "engine/core/Input.h"
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
 
 namespace eng {
 
-// A press or release of the pointer (finger or left mouse button) at a point, in
-// reference pixels (see DrawList.h). The UI uses these to find the button under it.
-struct PointerEvent {
-    enum class Kind { Down, Up };
-    Kind kind = Kind::Down;
-    Vec2 position;
-};
-
-// What the backend saw since the previous frame.
-struct InputSample {
-    int touchCount = 0;       // fingers on the screen now (the space bar counts as one)
-    bool mouseLeft = false;   // left mouse button held now
-    std::vector<PointerEvent> pointer;   // in the order they happened
-    std::vector<std::string> clicks;     // scripted "click NAME" for this frame
-    bool quit = false;        // the window was closed
-    // The window has the player's attention: it has focus and is not minimised (on a phone,
-    // the app is in the foreground).
-    bool focused = true;
-    // Presses of the back key since the previous frame: Escape, or a phone's back button.
-    int backPresses = 0;
-};
-
-class Backend {
+class Backend : public SoundOutput {
 public:
     virtual ~Backend() = default;
 
@@ -57,11 +36,7 @@ public:
     // refresh; targetFrameRate > 0 caps the rate. Both may be set; the slower one wins.
     virtual void pace(int vSyncCount, int targetFrameRate) = 0;
 
-    // Sound. A voice is one playing instance of a clip; ids are never reused.
-    virtual uint64_t playSound(const AudioClip& clip, float volume, bool loop) = 0;
-    virtual void stopSound(uint64_t voice) = 0;
-    virtual void setSoundVolume(uint64_t voice, float volume) = 0;  // 0..1 linear
-    virtual bool soundPlaying(uint64_t voice) = 0;
+    // Sound: see SoundOutput.
 
     // Opens a web address in the system browser.
     virtual void openUrl(const std::string& url) = 0;

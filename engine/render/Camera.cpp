@@ -19,9 +19,9 @@ CameraView Camera::view() const {
     return {gameObject().position().xy(), kReferenceHeight / (2 * orthographicSize_)};
 }
 
-Camera* Camera::main(Engine& engine) {
+Camera* Camera::main(const World& world) {
     Camera* found = nullptr;
-    visitActiveObjects(engine, [&](GameObject& o) {
+    visitActiveObjects(world, [&](GameObject& o) {
         for (auto& c : o.components())
             if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && cam->enabled()) {
                 found = cam;

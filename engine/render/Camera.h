@@ -11,7 +11,7 @@
 
 namespace eng {
 
-class Engine;
+class World;
 
 // The mapping from world units (y up) to reference pixels (origin top-left, y down).
 struct CameraView {
@@ -53,7 +53,7 @@ public:
     Vec2 screenToWorld(Vec2 screen) const { return view().toWorld(screen); }
 
     // The main camera now, or nullptr when there is none.
-    static Camera* main(Engine& engine);
+    static Camera* main(const World& world);
 
 private:
     float orthographicSize_ = kDefaultOrthographicSize;

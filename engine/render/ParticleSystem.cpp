@@ -6,7 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/data/Fields.h"
-#include "engine/render/Sprite.h"
+#include "engine/data/Sprite.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "engine/data/EngineTypes.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"

@@ -2,15 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/core/SceneWalk.h"
 #include "engine/render/WorldDrawable.h"
-#include "engine/ui/UiSystem.h"
 
 namespace eng {
 
-Renderer::Renderer(Engine& engine) : engine_(engine) {}
+Renderer::Renderer(World& world) : world_(world) {}
 Renderer::~Renderer() = default;
 
 void Renderer::build(DrawList& list) {
@@ -22,7 +20,7 @@ void Renderer::build(DrawList& list) {
     // created, re-parented or re-enabled.
     entries_.clear();
     const Camera* camera = nullptr;
-    visitActiveObjects(engine_, [&](GameObject& o) {
+    visitActiveObjects(world_, [&](GameObject& o) {
         for (auto& c : o.components()) {
             if (!c->enabled()) continue;
             if (!camera)
@@ -43,8 +41,6 @@ void Renderer::build(DrawList& list) {
         CameraView view = camera->view();
         for (const Entry& e : entries_) e.drawable->draw(view, list);
     }
-
-    engine_.ui().draw(list);
 }
 
 } // namespace eng

@@ -1,18 +1,19 @@
 #pragma once
 // Builds the frame's draw list: the world as the main camera sees it (sprites, tiled
-// sprites, particles), then the screen-space UI on top. Only called when the backend presents.
+// sprites, particles). The Engine appends the screen-space UI on top. Only called when the
+// backend presents.
 #include <vector>
 
 #include "engine/render/DrawList.h"
 
 namespace eng {
 
-class Engine;
+class World;
 class WorldDrawable;
 
 class Renderer {
 public:
-    explicit Renderer(Engine& engine);
+    explicit Renderer(World& world);
     ~Renderer();
     void build(DrawList& list);
 
@@ -23,7 +24,7 @@ private:
         const WorldDrawable* drawable;
     };
 
-    Engine& engine_;
+    World& world_;
     std::vector<Entry> entries_;  // kept between frames so that building allocates nothing
 };
 

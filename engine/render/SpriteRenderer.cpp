@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/data/Fields.h"
-#include "engine/render/Sprite.h"
+#include "engine/data/Sprite.h"
 
 namespace eng {
 

@@ -2,7 +2,7 @@
 
 #include <typeinfo>
 
-#include "engine/core/Engine.h"
+#include "engine/core/World.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/ui/Image.h"
 
@@ -57,7 +57,7 @@ void FieldReader<Button::Call>::read(const nlohmann::json& j, Button::Call& v, L
     std::string typeName = call.method.substr(0, dot);
     std::string methodName = call.method.substr(dot + 1);
 
-    TypeRegistry& types = object->engine().types();
+    TypeRegistry& types = object->world().module<TypeRegistry>();
     if (!types.find(typeName)) throw DataError("method \"" + call.method + "\": unknown component type \"" + typeName + "\"");
     Component* component = nullptr;
     for (auto& c : object->components()) {

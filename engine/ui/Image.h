@@ -6,7 +6,7 @@
 // Data: "sprite" (sprite path, or null: a plain colour rect), "color" (default white).
 #include "engine/core/Math.h"
 #include "engine/render/Graphic.h"
-#include "engine/render/Sprite.h"
+#include "engine/data/Sprite.h"
 
 namespace eng {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -41,9 +41,9 @@ bool underAnotherCanvas(const GameObject& object) {
 }
 
 // The canvases to draw, in drawing order: sortOrder, then scene order.
-std::vector<GameObject*> canvasesInOrder(const Engine& engine) {
+std::vector<GameObject*> canvasesInOrder(const World& world) {
     std::vector<std::pair<int, GameObject*>> found;
-    for (GameObject* o : engine.allObjects()) {
+    for (GameObject* o : world.allObjects()) {
         if (!o->activeInHierarchy()) continue;
         const Canvas* canvas = o->getComponent<Canvas>();
         if (!canvas || !canvas->enabled() || underAnotherCanvas(*o)) continue;
@@ -62,8 +62,8 @@ void walk(GameObject& object, const UiFrame& frame, const Visitor& visit) {
 }
 
 // Every active object of every canvas, in drawing order.
-void visitUi(const Engine& engine, const Visitor& visit) {
-    for (GameObject* canvas : canvasesInOrder(engine)) walk(*canvas, canvasFrame(), visit);
+void visitUi(const World& world, const Visitor& visit) {
+    for (GameObject* canvas : canvasesInOrder(world)) walk(*canvas, canvasFrame(), visit);
 }
 
 bool visibleImage(const Image* image) { return image && image->enabled() && image->color().a > 0; }
@@ -77,10 +77,10 @@ struct Hit {
 // image (a panel blocks what lies behind it) or a button (an invisible hit area). The press
 // goes to the nearest button at or above that object, so an icon inside a button still
 // presses the button. Labels do not take presses.
-Hit hitTest(const Engine& engine, Vec2 point) {
+Hit hitTest(const World& world, Vec2 point) {
     Hit hit;
     GameObject* top = nullptr;
-    visitUi(engine, [&](GameObject& o, const UiFrame& frame) {
+    visitUi(world, [&](GameObject& o, const UiFrame& frame) {
         Button* b = o.getComponent<Button>();
         if (b) hit.all.push_back(b);
         bool target = (b && b->enabled()) || visibleImage(o.getComponent<Image>());
@@ -135,7 +135,7 @@ void drawText(const Text& text, const UiFrame& frame, DrawList& list) {
 
 } // namespace
 
-UiSystem::UiSystem(Engine& engine) : engine_(engine) {}
+UiSystem::UiSystem(World& world) : world_(world) {}
 UiSystem::~UiSystem() = default;
 
 void UiSystem::handle(const InputSample& input) {
@@ -147,17 +147,17 @@ void UiSystem::handle(const InputSample& input) {
     for (const std::string& name : input.clicks) scriptedClick(name);
 }
 
-Button* UiSystem::buttonAt(Vec2 point) const { return hitTest(engine_, point).button; }
+Button* UiSystem::buttonAt(Vec2 point) const { return hitTest(world_, point).button; }
 
 Button* UiSystem::pointer(const PointerEvent& e) {
     // The layout is found again for every event: a click may open or close a screen.
-    Hit hit = hitTest(engine_, e.position);
+    Hit hit = hitTest(world_, e.position);
     bool release = e.kind == PointerEvent::Kind::Up;
     Button* clicked = release && hit.button && hit.button->pressed() ? hit.button : nullptr;
     for (Button* b : hit.all) b->pressed_ = false;
     if (!release && hit.button) {
         // Aimed at a button, even one that cannot act now: not a touch of the world.
-        engine_.input().takePress();
+        world_.input().takePress();
         if (hit.button->clickable()) hit.button->pressed_ = true;
     }
     if (clicked) clicked->click();
@@ -166,12 +166,12 @@ Button* UiSystem::pointer(const PointerEvent& e) {
 
 void UiSystem::scriptedClick(const std::string& name) {
     auto miss = [&](const char* why) {
-        engine_.log().warnOnce(std::string("click: ") + why, "click \"" + excerpt(name) + "\": " + why);
+        world_.log().warnOnce(std::string("click: ") + why, "click \"" + excerpt(name) + "\": " + why);
     };
-    GameObject* object = engine_.find(name);
+    GameObject* object = world_.find(name);
     if (!object) return miss("no active object has that name");
     Vec2 at = screenRect(*object).center();
-    engine_.input().addTap();
+    world_.input().addTap();
     pointer({PointerEvent::Kind::Down, at});
     Button* clicked = pointer({PointerEvent::Kind::Up, at});
     Button* own = object->getComponent<Button>();
@@ -186,7 +186,7 @@ bool UiSystem::pressBack() {
     // act now; only its own cancel button answers, so the key never reaches a screen beneath
     // an overlay, and a screen on top without one (a main menu) takes the key and does nothing.
     Button* cancel = nullptr;
-    for (GameObject* canvas : canvasesInOrder(engine_)) {
+    for (GameObject* canvas : canvasesInOrder(world_)) {
         if (canvas->destroyPending()) continue;
         bool screen = false;
         Button* own = nullptr;
@@ -206,10 +206,10 @@ bool UiSystem::click(const std::string& name) {
     // A script may click the same missing button every frame: each kind of miss is said once,
     // with a count at the end.
     auto miss = [&](const char* why) {
-        engine_.log().warnOnce(std::string("click: ") + why, "click \"" + excerpt(name) + "\": " + why);
+        world_.log().warnOnce(std::string("click: ") + why, "click \"" + excerpt(name) + "\": " + why);
         return false;
     };
-    GameObject* object = engine_.find(name);
+    GameObject* object = world_.find(name);
     if (!object) return miss("no active object has that name");
     Button* button = object->getComponent<Button>();
     if (!button) return miss("the object has no Button");
@@ -219,7 +219,7 @@ bool UiSystem::click(const std::string& name) {
 }
 
 void UiSystem::draw(DrawList& list) {
-    visitUi(engine_, [&](GameObject& o, const UiFrame& frame) {
+    visitUi(world_, [&](GameObject& o, const UiFrame& frame) {
         for (auto& c : o.components()) {
             if (!c->enabled()) continue;
             if (auto* image = dynamic_cast<const Image*>(c.get())) drawImage(*image, o, frame, list);

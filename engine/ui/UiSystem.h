@@ -4,18 +4,18 @@
 // a button is taken from the world's touches (Input::touching leaves it out).
 #include <string>
 
+#include "engine/core/Input.h"
 #include "engine/core/Math.h"
-#include "engine/platform/Backend.h"
 #include "engine/render/DrawList.h"
 
 namespace eng {
 
 class Button;
-class Engine;
+class World;
 
 class UiSystem {
 public:
-    explicit UiSystem(Engine& engine);
+    explicit UiSystem(World& world);
     ~UiSystem();
 
     // Called once per frame, right after input is sampled: the back key, the pointer's presses
@@ -42,7 +42,7 @@ private:
     Button* pointer(const PointerEvent& e);
     void scriptedClick(const std::string& name);
 
-    Engine& engine_;
+    World& world_;
 };
 
 } // namespace eng

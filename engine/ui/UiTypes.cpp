@@ -1,4 +1,4 @@
-#include "engine/data/EngineTypes.h"
+#include "engine/ui/UiTypes.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

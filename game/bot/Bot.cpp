@@ -6,7 +6,7 @@
 #include <climits>
 #include <filesystem>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"

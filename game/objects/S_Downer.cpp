@@ -1,6 +1,6 @@
 #include "game/objects/S_Downer.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "game/objects/Addressed.h"
 
 void S_Downer::start() { Player_ref = engine().find("P_Player"); }

@@ -1,6 +1,6 @@
 #include "game/objects/S_Expire.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/data/Fields.h"
 
 void S_Expire::describe(eng::Fields& f) { f("Lifetime", Lifetime); }

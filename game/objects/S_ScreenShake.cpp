@@ -1,6 +1,6 @@
 #include "game/objects/S_ScreenShake.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/data/Fields.h"
 
 void S_ScreenShake::describe(eng::Fields& f) {

@@ -1,6 +1,6 @@
 #include "game/objects/S_YellowCube.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/data/Fields.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"

@@ -1,6 +1,6 @@
 #include "game/services/Leaderboards.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "game/services/Services.h"
 #include "game/state/S_Instance.h"
 

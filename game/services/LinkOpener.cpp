@@ -4,7 +4,7 @@
 #include <cstring>
 #include <cctype>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/platform/Backend.h"
 #include "game/services/Services.h"
 #include "game/services/Settings.h"

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "game/services/S_LeaderboardScreen.h"
 #include "game/services/ServiceScreen.h"
 

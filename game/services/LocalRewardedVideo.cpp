@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/data/Resources.h"
 #include "engine/data/Fields.h"
 #include "game/services/S_RewardedVideoOverlay.h"

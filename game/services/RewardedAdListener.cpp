@@ -1,6 +1,6 @@
 #include "game/services/RewardedAdListener.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/data/Fields.h"
 #include "game/services/Services.h"
 

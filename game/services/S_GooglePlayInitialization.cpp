@@ -1,6 +1,6 @@
 #include "game/services/S_GooglePlayInitialization.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "game/services/Services.h"
 
 void S_GooglePlayInitialization::awake() {

@@ -1,7 +1,7 @@
 #include "game/services/S_LeaderboardScreen.h"
 #include "game/services/PlayerNames.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/data/Fields.h"
 #include "engine/ui/Text.h"
 

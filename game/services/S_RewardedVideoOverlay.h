@@ -9,7 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-#include "engine/render/Sprite.h"
+#include "engine/data/Sprite.h"
 
 namespace eng {
 class Image;

@@ -3,7 +3,7 @@
 // data/templates, each driven by one component on its root.
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 
 // The root of a new `templateName`, or nullptr with a log line when the template is missing,
 // broken or does not carry `componentType` on its root (then nothing of it is left behind).

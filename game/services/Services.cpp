@@ -4,7 +4,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "game/services/LocalGameServices.h"
 #include "game/services/LocalRewardedVideo.h"
 #include "game/services/PlayerNames.h"

@@ -4,7 +4,7 @@
 // directly; they outlive scene loads and last for the whole process. Reset() puts back the
 // initial values (tests use it; the game never does).
 #include "engine/core/Handle.h"
-#include "engine/render/Sprite.h"
+#include "engine/data/Sprite.h"
 
 namespace eng {
 class Time;

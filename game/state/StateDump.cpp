@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/state/PlayerData.h"
 #include "game/state/S_Instance.h"

@@ -1,6 +1,6 @@
 #include "game/ui/SaveNotice.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/data/Fields.h"
 #include "engine/data/Resources.h"
 #include "engine/data/RoomFile.h"

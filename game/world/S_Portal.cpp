@@ -1,6 +1,6 @@
 #include "game/world/S_Portal.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Animator.h"
 #include "game/state/S_Instance.h"

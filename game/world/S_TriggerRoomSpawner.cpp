@@ -1,6 +1,6 @@
 #include "game/world/S_TriggerRoomSpawner.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/data/Fields.h"
 #include "game/world/S_RoomSpawner.h"
 #include "game/world/S_Rooms.h"

@@ -1,6 +1,6 @@
 #include "game/world/S_WorldShift.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/data/Fields.h"
 #include "engine/physics/Physics.h"
 

@@ -1,6 +1,6 @@
 #include "game/world/SceneTransition.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/render/Animator.h"
 
 eng::Animator* sceneTransition(eng::Engine& engine) {

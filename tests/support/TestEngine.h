@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/platform/headless/HeadlessBackend.h"
 
 namespace test {

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/audio/AudioClip.h"
+#include "engine/data/AudioClip.h"
 #include "engine/platform/Letterbox.h"
 #include "engine/render/DrawList.h"
 

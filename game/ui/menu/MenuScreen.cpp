@@ -1,7 +1,7 @@
 #include "game/ui/menu/MenuScreen.h"
 
-#include "engine/audio/AudioMixer.h"
-#include "engine/core/Engine.h"
+#include "engine/data/AudioMixer.h"
+#include "engine/Engine.h"
 #include "engine/data/Resources.h"
 #include "engine/ui/Text.h"
 #include "game/state/S_Instance.h"

@@ -3,7 +3,7 @@
 // reach whichever the object carries. Setting no sprite hides the picture rather than
 // leaving an Image's plain colour rect in its place.
 #include "engine/core/GameObject.h"
-#include "engine/render/Sprite.h"
+#include "engine/data/Sprite.h"
 
 namespace Picture {
 

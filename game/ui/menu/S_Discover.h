@@ -6,7 +6,7 @@
 #include <array>
 
 #include "engine/core/Component.h"
-#include "engine/render/Sprite.h"
+#include "engine/data/Sprite.h"
 
 namespace eng {
 class Image;

@@ -1,7 +1,7 @@
 #include "game/ui/menu/S_PressSound.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/ui/Button.h"
 
 void S_PressSound::start() {

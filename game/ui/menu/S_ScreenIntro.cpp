@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 
 void S_ScreenIntro::start() { apply(kStartScale); }
 

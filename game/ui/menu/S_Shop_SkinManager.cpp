@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/data/Fields.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

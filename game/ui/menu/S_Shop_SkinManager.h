@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/render/Sprite.h"
+#include "engine/data/Sprite.h"
 #include "game/ui/menu/SkinTable.h"
 
 namespace eng {

@@ -9,7 +9,7 @@
 // here, and neither saves: promod is never saved, and the run count reaches the file with the
 // run's end.
 #include "engine/core/Component.h"
-#include "engine/render/Sprite.h"
+#include "engine/data/Sprite.h"
 
 namespace eng {
 class AudioMixer;

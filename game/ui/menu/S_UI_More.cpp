@@ -1,6 +1,6 @@
 #include "game/ui/menu/S_UI_More.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/data/Fields.h"
 #include "game/services/Leaderboards.h"
 #include "game/services/LinkOpener.h"

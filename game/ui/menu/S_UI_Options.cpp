@@ -1,6 +1,6 @@
 #include "game/ui/menu/S_UI_Options.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/data/Fields.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

@@ -6,7 +6,7 @@
 // setting, saves, and applies it to the mixer, so a setting survives the menu's reload and
 // the end of the process.
 #include "engine/core/Component.h"
-#include "engine/render/Sprite.h"
+#include "engine/data/Sprite.h"
 
 namespace eng {
 class AudioMixer;

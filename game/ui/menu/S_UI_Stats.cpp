@@ -1,6 +1,6 @@
 #include "game/ui/menu/S_UI_Stats.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/data/Fields.h"
 #include "engine/ui/Text.h"
 #include "game/state/S_Instance.h"

@@ -5,7 +5,7 @@
 // up in the registry are the same whichever screen did it. The mode controllers read only
 // the registry's sprite fields, when their scene loads; a new skin shows from the next run.
 #include "engine/core/GameObject.h"
-#include "engine/render/Sprite.h"
+#include "engine/data/Sprite.h"
 
 namespace eng {
 class Log;

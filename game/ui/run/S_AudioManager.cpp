@@ -1,7 +1,7 @@
 #include "game/ui/run/S_AudioManager.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/data/Fields.h"
 #include "game/state/S_Instance.h"
 #include "game/state/Saturating.h"

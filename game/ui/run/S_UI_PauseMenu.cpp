@@ -1,6 +1,6 @@
 #include "game/ui/run/S_UI_PauseMenu.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "game/services/LinkOpener.h"
 #include "engine/core/Time.h"
 #include "engine/data/Fields.h"

@@ -1,6 +1,6 @@
 #include "game/ui/run/S_UI_Shop.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/data/Fields.h"
 #include "engine/ui/Text.h"
 #include "game/state/S_Instance.h"

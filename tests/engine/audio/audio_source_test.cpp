@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "engine/audio/Audio.h"
-#include "engine/audio/AudioMixer.h"
+#include "engine/data/AudioMixer.h"
 #include "engine/data/Resources.h"
 #include "tests/support/TestEngine.h"
 

@@ -1,4 +1,4 @@
-#include "engine/audio/AudioMixer.h"
+#include "engine/data/AudioMixer.h"
 
 #include <gtest/gtest.h>
 

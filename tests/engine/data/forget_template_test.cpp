@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/Resources.h"
 #include "tests/support/TestEngine.h"

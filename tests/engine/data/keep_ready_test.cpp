@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/Fields.h"
 #include "engine/data/Resources.h"

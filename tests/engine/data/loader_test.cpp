@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/data/Fields.h"
 #include "engine/data/Resources.h"
 #include "engine/data/TypeRegistry.h"

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/data/Fields.h"
 #include "engine/data/Resources.h"
 #include "tests/support/TestEngine.h"

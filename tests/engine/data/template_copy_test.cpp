@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/Fields.h"
 #include "engine/data/Resources.h"

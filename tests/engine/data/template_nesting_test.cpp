@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/Fields.h"
 #include "engine/data/Resources.h"

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <memory>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "tests/support/TestEngine.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "tests/support/TestEngine.h"
 
 TEST(Physics, AColliderTooLargeForThePhysicsWorldIsRefusedAndSaysSo) {

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/data/Resources.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/physics/Collider2D.h"

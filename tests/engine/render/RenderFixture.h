@@ -3,11 +3,11 @@
 // at a known place (64 reference pixels per world unit), and the draw list it builds.
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Sprite.h"
+#include "engine/data/Sprite.h"
 #include "tests/support/TestEngine.h"
 
 namespace rendertest {

@@ -184,7 +184,7 @@ TEST_F(SpriteRendererTest, MainCameraIsTheFirstActiveEnabledOneInSceneOrder) {
     GameObject* third = engine().createObject("Third Camera");
     third->addComponent<Camera>()->setBackgroundColor({0, 0, 1, 1});
 
-    EXPECT_EQ(Camera::main(engine()), cam);
+    EXPECT_EQ(Camera::main(engine().world()), cam);
     const DrawList& l = build();
     EXPECT_EQ(l.clear, (Color{0, 1, 0, 1}));
     ASSERT_EQ(l.items.size(), 1u);
@@ -196,7 +196,7 @@ TEST_F(SpriteRendererTest, MainCameraIsTheFirstActiveEnabledOneInSceneOrder) {
     // Without any camera the world is not drawn at all.
     holder->setActive(false);
     third->setActive(false);
-    EXPECT_EQ(Camera::main(engine()), nullptr);
+    EXPECT_EQ(Camera::main(engine().world()), nullptr);
     EXPECT_TRUE(build().items.empty());
 }
 

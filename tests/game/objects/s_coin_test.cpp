@@ -5,7 +5,7 @@
 
 #include <climits>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/platform/headless/HeadlessBackend.h"
 #include "tests/game/objects/ObjectsFixture.h"

@@ -10,10 +10,10 @@
 #include <map>
 #include <sstream>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/data/Resources.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/render/Sprite.h"
+#include "engine/data/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/GameTypes.h"
 #include "game/state/S_Instance.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "game/GameTypes.h"
 #include "game/services/LocalGameServices.h"
 #include "game/services/LocalRewardedVideo.h"

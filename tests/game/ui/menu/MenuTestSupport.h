@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/audio/AudioMixer.h"
-#include "engine/core/Engine.h"
+#include "engine/data/AudioMixer.h"
+#include "engine/Engine.h"
 #include "engine/data/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "engine/audio/AudioMixer.h"
+#include "engine/data/AudioMixer.h"
 #include "engine/data/Resources.h"
 #include "game/state/SaveFormat.h"
 #include "tests/game/state/SaveTestSupport.h"

@@ -1,18 +1,8 @@
-#include "engine/core/Engine.h"
+#include "engine/core/World.h"
 
 #include <algorithm>
 
-#include "engine/audio/Audio.h"
 #include "engine/core/SceneWalk.h"
-#include "engine/data/EngineTypes.h"
-#include "engine/data/Fields.h"
-#include "engine/data/Resources.h"
-#include "engine/data/SceneLoader.h"
-#include "engine/data/TypeRegistry.h"
-#include "engine/physics/Physics.h"
-#include "engine/platform/Backend.h"
-#include "engine/render/Renderer.h"
-#include "engine/ui/UiSystem.h"
 
 namespace eng {
 
@@ -21,81 +11,21 @@ namespace {
 constexpr double kWaitTolerance = 1e-6;
 } // namespace
 
-Engine::Engine(Backend& backend, EngineConfig config) : backend_(backend), config_(std::move(config)) {
-    random_.reseed(config_.seed);
-    resources_ = std::make_unique<Resources>(config_.dataRoot, config_.assetRoot, log_);
-    types_ = std::make_unique<TypeRegistry>();
-    registerEngineTypes(*types_);
-    loader_ = std::make_unique<SceneLoader>(*this);
-    physics_ = std::make_unique<Physics>(*this);
-    ui_ = std::make_unique<UiSystem>(*this);
-    audio_ = std::make_unique<Audio>(*this);
-    renderer_ = std::make_unique<Renderer>(*this);
-}
+World::World() = default;
 
-Engine::~Engine() {
-    log_.summariseRepeats();
+World::~World() { clear(); }
+
+void World::clear() {
     dropSpares(nullptr);
     for (auto* list : {&sceneRoots_, &persistentRoots_}) {
         auto roots = *list;
         for (ObjectRef r : roots)
             if (GameObject* o = r.get()) freeTree(o, true);
     }
-    physics_->dropPending();
     routines_.clear();
 }
 
-void Engine::frame() {
-    time_.beginFrame(backend_.frameSeconds());
-    // Objects placed ahead in the last frame; this frame has their fixtures to make and is
-    // no frame for building a spare.
-    if (physics_->admitHeld()) busyFrame_ = true;
-    physics_->refreshDirtyRuns();
-
-    inputSample_.pointer.clear();
-    inputSample_.clicks.clear();
-    backend_.pollInput(framesDone_, inputSample_);
-    input_.sample(inputSample_);
-    if (inputSample_.quit) quit_ = true;
-    ui_->handle(inputSample_);
-    hosted_.runFrameHooks();
-
-    runStarts();
-    physics_->discoverContacts();
-    runUpdates();
-    runCoroutines();
-    // A time scale of 0 set before the physics (a pause, a death in update) freezes the world
-    // in this frame already.
-    if (time_.timeScale() > 0) physics_->advance(time_.deltaTime());
-    runLateUpdates();
-    processDestroys();
-    processSceneLoad();
-    refillSpares();
-
-    audio_->update();
-    if (backend_.presents()) {
-        drawList_.reset();
-        renderer_->build(drawList_);
-        backend_.present(drawList_);
-    }
-    backend_.pace(vSyncCount_, targetFrameRate_);
-    ++framesDone_;
-}
-
-std::string Engine::loadSceneNow(const std::string& name) {
-    std::vector<GameObject*> built;
-    try {
-        built = loader_->buildScene(name);
-    } catch (const DataError& e) {
-        return e.what();
-    }
-    unloadScene();
-    scenes_.active_ = name;
-    commit(built);
-    return {};
-}
-
-GameObject* Engine::createObject(std::string name, GameObject* parent) {
+GameObject* World::createObject(std::string name, GameObject* parent) {
     GameObject* o = newObject(std::move(name));
     if (parent) {
         o->parent_ = parent;
@@ -107,83 +37,35 @@ GameObject* Engine::createObject(std::string name, GameObject* parent) {
     return o;
 }
 
-GameObject* Engine::instantiate(const Template& tmpl, Vec3 position, float rotation) {
-    busyFrame_ = true;
+void World::keepReady(const Template& tmpl, std::string name) {
+    for (const Spare& s : spares_)
+        if (s.tmpl == &tmpl) return;
+    spares_.push_back({&tmpl, std::move(name), nullptr});
+}
+
+GameObject* World::takeSpare(const Template& tmpl) {
     GameObject* root = nullptr;
     for (Spare& s : spares_)
         if (s.tmpl == &tmpl && s.root) std::swap(root, s.root);
-    if (!root) try {
-        root = loader_->buildTemplate(tmpl);
-    } catch (const DataError& e) {
-        log_.error(std::string("cannot instantiate \"") + tmpl.name + "\": " + e.what());
-        return nullptr;
-    }
-    root->localPosition_ = position;
-    root->localRotation_ = rotation;
-    commit({root});
     return root;
 }
 
-GameObject* Engine::instantiateAhead(const Template& tmpl, Vec3 position, float outOfReach) {
-    float was = physics_->hold(outOfReach);
-    GameObject* root = instantiate(tmpl, position);
-    physics_->hold(was);
-    return root;
-}
-
-std::string Engine::tryBuild(const Template& tmpl) {
-    try {
-        discard(loader_->buildTemplate(tmpl));
-    } catch (const DataError& e) {
-        return e.what();
-    }
-    return {};
-}
-
-void Engine::keepReady(const Template& tmpl) {
-    for (const Spare& s : spares_)
-        if (s.tmpl == &tmpl) return;
-    spares_.push_back({&tmpl, nullptr});
-}
-
-void Engine::refillSpares() {
-    bool busy = busyFrame_;
-    busyFrame_ = false;
-    if (busy) return;
-    for (size_t i = 0; i < spares_.size(); ++i) {
-        if (spares_[i].root) continue;
-        try {
-            spares_[i].root = loader_->buildTemplate(*spares_[i].tmpl);
-        } catch (const DataError&) {
-            // instantiate reports it when the template is used; a spare is only a head start.
-            spares_.erase(spares_.begin() + static_cast<std::ptrdiff_t>(i));
-        }
-        return;
-    }
-}
-
-void Engine::dropSpares(const std::string* named) {
+void World::dropSpares(const std::string* named) {
     std::erase_if(spares_, [&](Spare& s) {
-        if (named && s.tmpl->name != *named) return false;
+        if (named && s.name != *named) return false;
         discard(s.root);
         return true;
     });
 }
 
-void Engine::forgetTemplate(const std::string& name) {
-    dropSpares(&name);
-    loader_->forget(name);
-    resources_->forgetTemplate(name);
-}
-
-void Engine::destroy(ObjectRef object) {
+void World::destroy(ObjectRef object) {
     GameObject* o = object.get();
     if (!o || o->destroyPending_) return;
     o->destroyPending_ = true;
     destroyQueue_.push_back(object);
 }
 
-void Engine::dontDestroyOnLoad(GameObject* object) {
+void World::dontDestroyOnLoad(GameObject* object) {
     if (!object) return;
     GameObject* root = object->root();
     if (root->persistent_) return;
@@ -193,7 +75,7 @@ void Engine::dontDestroyOnLoad(GameObject* object) {
     persistentRoots_.push_back(root->ref());
 }
 
-GameObject* Engine::find(std::string_view name) const {
+GameObject* World::find(std::string_view name) const {
     GameObject* found = nullptr;
     visitActiveObjects(*this, [&](GameObject& o) {
         if (o.name_ == name) found = &o;
@@ -202,7 +84,7 @@ GameObject* Engine::find(std::string_view name) const {
     return found;
 }
 
-GameObject* Engine::findWithTag(std::string_view tag) const {
+GameObject* World::findWithTag(std::string_view tag) const {
     GameObject* found = nullptr;
     visitActiveObjects(*this, [&](GameObject& o) {
         if (o.tag_ == tag) found = &o;
@@ -211,7 +93,7 @@ GameObject* Engine::findWithTag(std::string_view tag) const {
     return found;
 }
 
-std::vector<GameObject*> Engine::allObjects() const {
+std::vector<GameObject*> World::allObjects() const {
     std::vector<GameObject*> out;
     forEachRoot([&](GameObject& root) {
         collectTree(root, out);
@@ -220,7 +102,7 @@ std::vector<GameObject*> Engine::allObjects() const {
     return out;
 }
 
-std::vector<GameObject*> Engine::roots() const {
+std::vector<GameObject*> World::roots() const {
     std::vector<GameObject*> out;
     forEachRoot([&](GameObject& root) {
         out.push_back(&root);
@@ -229,26 +111,32 @@ std::vector<GameObject*> Engine::roots() const {
     return out;
 }
 
-GameObject* Engine::newObject(std::string name) {
+GameObject* World::newObject(std::string name) {
     auto owned = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* raw = owned.get();
     store_.add(std::move(owned));
     return raw;
 }
 
-void Engine::attachComponent(GameObject& object, std::unique_ptr<Component> component, uint32_t hooks) {
+void World::attachComponent(GameObject& object, std::unique_ptr<Component> component, uint32_t hooks) {
     component->owner_ = &object;
-    component->hooks_ = hooks;
+    component->hooks_ = hooks | component->kinds();
     object.components_.push_back(std::move(component));
     object.found_ = {};
 }
 
-void Engine::collectTree(GameObject& object, std::vector<GameObject*>& order) {
+void World::collectTree(GameObject& object, std::vector<GameObject*>& order) {
     order.push_back(&object);
     for (GameObject* c : object.children_) collectTree(*c, order);
 }
 
-void Engine::commit(const std::vector<GameObject*>& roots) {
+void World::commitAt(GameObject* root, Vec3 position, float rotation) {
+    root->localPosition_ = position;
+    root->localRotation_ = rotation;
+    commit({root});
+}
+
+void World::commit(const std::vector<GameObject*>& roots) {
     std::vector<GameObject*> order;
     for (GameObject* r : roots) {
         r->parent_ = nullptr;
@@ -259,13 +147,11 @@ void Engine::commit(const std::vector<GameObject*>& roots) {
     // in `order`, so the hierarchy's flags follow in one pass, before anything wakes.
     for (GameObject* o : order)
         o->activeInHierarchy_ = (o->parent_ ? o->parent_->activeInHierarchy_ : true) && o->activeSelf_;
-    for (GameObject* o : order) {
-        o->transformStamp_ = nextTransformStamp();
+    for (GameObject* o : order)
         for (auto& c : o->components_) activate(*c);
-    }
 }
 
-void Engine::activate(Component& c) {
+void World::activate(Component& c) {
     startQueue_.push_back(&c);
     if (c.hooks_ & kHookUpdate) updateList_.push_back(&c);
     if (c.hooks_ & kHookLateUpdate) lateUpdateList_.push_back(&c);
@@ -274,14 +160,14 @@ void Engine::activate(Component& c) {
     c.refreshEnabledState();
 }
 
-void Engine::discard(GameObject* root) {
+void World::discard(GameObject* root) {
     if (!root) return;
     std::vector<GameObject*> order;
     collectTree(*root, order);
     for (auto it = order.rbegin(); it != order.rend(); ++it) store_.remove((*it)->id_);
 }
 
-void Engine::reparent(GameObject& object, GameObject* newParent) {
+void World::reparent(GameObject& object, GameObject* newParent) {
     if (!object.parent_) {
         for (auto* list : {&sceneRoots_, &persistentRoots_}) {
             auto it = std::find(list->begin(), list->end(), ObjectRef(&object));
@@ -291,15 +177,13 @@ void Engine::reparent(GameObject& object, GameObject* newParent) {
     if (!newParent) sceneRoots_.push_back(object.ref());
 }
 
-void Engine::objectMoved(GameObject& object) { physics_->objectMoved(object); }
-
-void Engine::startCoroutine(Component& owner, Coroutine routine) {
+void World::startCoroutine(Component& owner, Coroutine routine) {
     if (routine.done()) return;
     double wake = time_.time() + routine.pendingWait();
     routines_.push_back({&owner, ObjectRef(&owner.gameObject()), std::move(routine), wake});
 }
 
-void Engine::runStarts() {
+void World::runStarts() {
     // Components created by a start() are started in the same pass.
     std::vector<Component*> waiting;
     while (!startQueue_.empty()) {
@@ -318,14 +202,14 @@ void Engine::runStarts() {
     startQueue_ = std::move(waiting);
 }
 
-void Engine::runUpdates() {
+void World::runUpdates() {
     for (size_t i = 0; i < updateList_.size(); ++i) {
         Component* c = updateList_[i];
         if (c->started_ && c->isActiveAndEnabled()) c->update();
     }
 }
 
-void Engine::runCoroutines() {
+void World::runCoroutines() {
     double now = time_.time();
     bool finished = false;
     for (size_t i = 0; i < routines_.size(); ++i) {
@@ -345,14 +229,14 @@ void Engine::runCoroutines() {
         std::erase_if(routines_, [](const Routine& r) { return !r.object || r.coroutine.done(); });
 }
 
-void Engine::runLateUpdates() {
+void World::runLateUpdates() {
     for (size_t i = 0; i < lateUpdateList_.size(); ++i) {
         Component* c = lateUpdateList_[i];
         if (c->started_ && c->isActiveAndEnabled()) c->lateUpdate();
     }
 }
 
-void Engine::processDestroys() {
+void World::processDestroys() {
     if (!destroyQueue_.empty()) busyFrame_ = true;
     while (!destroyQueue_.empty()) {
         std::vector<ObjectRef> batch;
@@ -360,18 +244,9 @@ void Engine::processDestroys() {
         for (ObjectRef r : batch)
             if (GameObject* o = r.get()) freeTree(o, true);
     }
-    physics_->dispatchPending();
 }
 
-void Engine::processSceneLoad() {
-    if (!scenes_.pending_) return;
-    std::string name = *scenes_.pending_;
-    scenes_.pending_.reset();
-    std::string error = loadSceneNow(name);
-    if (!error.empty()) log_.error("scene \"" + name + "\" was not loaded: " + error);
-}
-
-void Engine::freeTree(GameObject* object, bool callHooks) {
+void World::freeTree(GameObject* object, bool callHooks) {
     std::vector<GameObject*> order;
     collectTree(*object, order);
     for (GameObject* o : order) o->destroyPending_ = true;
@@ -401,14 +276,17 @@ void Engine::freeTree(GameObject* object, bool callHooks) {
     for (auto it = order.rbegin(); it != order.rend(); ++it) store_.remove((*it)->id_);
 }
 
-void Engine::unloadScene() {
+void World::unloadScene() {
     busyFrame_ = true;
     dropSpares(nullptr);
     auto roots = sceneRoots_;
     for (ObjectRef r : roots)
         if (GameObject* o = r.get()) freeTree(o, true);
-    // Contacts between the old scene's objects mean nothing to the new one.
-    physics_->dropPending();
+}
+
+void World::sceneLoaded(const std::string& name, const std::vector<GameObject*>& roots) {
+    scenes_.active_ = name;
+    commit(roots);
 }
 
 } // namespace eng

@@ -43,8 +43,8 @@ public:
 
     // Sources currently playing through this mixer, kept by AudioSource (on play, stop and
     // disable) for Audio::update. Destroyed sources drop out as their handles empty.
-    void attach(AudioSource& source);
-    void detach(AudioSource& source);
+    void attach(const Ref<AudioSource>& source);
+    void detach(const AudioSource* source);
     std::vector<Ref<AudioSource>>& playing() { return playing_; }
 
 private:

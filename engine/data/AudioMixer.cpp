@@ -1,9 +1,8 @@
-#include "engine/audio/AudioMixer.h"
+#include "engine/data/AudioMixer.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/audio/AudioSource.h"
 #include "engine/data/Fields.h"
 
 namespace eng {
@@ -69,14 +68,12 @@ float AudioMixer::groupGain(const std::string& group) const {
     return decibelsToGain(parameters_.at(g->second));
 }
 
-void AudioMixer::attach(AudioSource& source) {
-    Ref<AudioSource> ref(&source);
-    if (std::find(playing_.begin(), playing_.end(), ref) == playing_.end()) playing_.push_back(ref);
+void AudioMixer::attach(const Ref<AudioSource>& source) {
+    if (std::find(playing_.begin(), playing_.end(), source) == playing_.end()) playing_.push_back(source);
 }
 
-void AudioMixer::detach(AudioSource& source) {
-    AudioSource* p = &source;
-    std::erase_if(playing_, [p](const Ref<AudioSource>& r) { return !r || r.get() == p; });
+void AudioMixer::detach(const AudioSource* source) {
+    std::erase_if(playing_, [source](const Ref<AudioSource>& r) { return !r || r.get() == source; });
 }
 
 } // namespace eng

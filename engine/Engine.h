@@ -1,22 +1,14 @@
 #pragma once
-// The runtime: owns every object and service and runs the frame (see Component.h for the
-// order of one frame). It knows nothing about the game; the game registers its component
-// types and loads its first scene.
+// The runtime on top: owns the World and every subsystem, wires each with the narrow
+// references it needs, and runs the frame (see Component.h for the order of one frame). It
+// knows nothing about the game; the game registers its component types and loads its first
+// scene.
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/Coroutine.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Handle.h"
-#include "engine/core/Hosted.h"
-#include "engine/core/Input.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/render/DrawList.h"
 
 namespace eng {
@@ -46,13 +38,14 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     // Services.
+    World& world() { return world_; }
     Backend& backend() { return backend_; }
     const EngineConfig& config() const { return config_; }
-    Time& time() { return time_; }
-    Input& input() { return input_; }
-    Log& log() { return log_; }
-    Random& random() { return random_; }
-    SceneManager& scenes() { return scenes_; }
+    Time& time() { return world_.time(); }
+    Input& input() { return world_.input(); }
+    Log& log() { return world_.log(); }
+    Random& random() { return world_.random(); }
+    SceneManager& scenes() { return world_.scenes(); }
     Physics& physics() { return *physics_; }
     Resources& resources() { return *resources_; }
     TypeRegistry& types() { return *types_; }
@@ -60,7 +53,7 @@ public:
     Audio& audio() { return *audio_; }
     Renderer& renderer() { return *renderer_; }
     // What the game lends its components (see Hosted.h).
-    Hosted& hosted() { return hosted_; }
+    Hosted& hosted() { return world_.hosted(); }
 
     // Frame pacing, as the game asks for it (the backend does the waiting).
     void setVSyncCount(int count) { vSyncCount_ = count; }
@@ -78,9 +71,10 @@ public:
     // string, or the reason it failed, in which case nothing changed.
     std::string loadSceneNow(const std::string& name);
 
-    // Objects.
-    // A new empty root object in the active scene.
-    GameObject* createObject(std::string name, GameObject* parent = nullptr);
+    // Objects (see World for those that only look at or change the object tree).
+    GameObject* createObject(std::string name, GameObject* parent = nullptr) {
+        return world_.createObject(std::move(name), parent);
+    }
     // Creates a template's objects at once, the root at `position` with `rotation` degrees.
     // Their awake runs now, their start before the next frame's updates. Returns the root, or
     // nullptr (and a log line) when the template cannot be built.
@@ -107,82 +101,44 @@ public:
     void forgetTemplate(const std::string& name);
     // The object and its children go at the end of the frame. Missing or already destroyed
     // objects are ignored.
-    void destroy(ObjectRef object);
+    void destroy(ObjectRef object) { world_.destroy(object); }
     // Keeps a root object (and its children) alive across scene loads.
-    void dontDestroyOnLoad(GameObject* object);
+    void dontDestroyOnLoad(GameObject* object) { world_.dontDestroyOnLoad(object); }
 
     // The first active object with this name / tag, in scene order; nullptr when none.
-    GameObject* find(std::string_view name) const;
-    GameObject* findWithTag(std::string_view tag) const;
+    GameObject* find(std::string_view name) const { return world_.find(name); }
+    GameObject* findWithTag(std::string_view tag) const { return world_.findWithTag(tag); }
     // Every object of the loaded scenes, children included, in scene order.
-    std::vector<GameObject*> allObjects() const;
+    std::vector<GameObject*> allObjects() const { return world_.allObjects(); }
     // Root objects: the active scene's, then the survivors'.
-    std::vector<GameObject*> roots() const;
-    // Calls fn(GameObject&) for each root in that order, without allocating, until it
-    // returns false. fn must not create or destroy objects.
+    std::vector<GameObject*> roots() const { return world_.roots(); }
     template <class Fn>
     void forEachRoot(Fn&& fn) const {
-        for (auto* list : {&sceneRoots_, &persistentRoots_})
-            for (const ObjectRef& r : *list)
-                if (GameObject* o = r.get())
-                    if (!fn(*o)) return;
+        world_.forEachRoot(std::forward<Fn>(fn));
     }
+    void startCoroutine(Component& owner, Coroutine routine) { world_.startCoroutine(owner, std::move(routine)); }
 
-    // Lower level, for loaders: objects built here are in no scene and get no hooks until
-    // commit(), which adds the roots to the active scene and awakes every component in
-    // depth-first order. discard() frees them without calling anything.
-    GameObject* newObject(std::string name);
-    void attachComponent(GameObject& object, std::unique_ptr<Component> component, uint32_t hooks);
-    void commit(const std::vector<GameObject*>& roots);
-    void discard(GameObject* root);
-
+    // Lower level, for loaders and tests (see World).
+    GameObject* newObject(std::string name) { return world_.newObject(std::move(name)); }
+    void attachComponent(GameObject& object, std::unique_ptr<Component> component, uint32_t hooks) {
+        world_.attachComponent(object, std::move(component), hooks);
+    }
+    void commit(const std::vector<GameObject*>& roots) { world_.commit(roots); }
+    void discard(GameObject* root) { world_.discard(root); }
     template <class T>
     T* addComponent(GameObject& object) {
-        auto owned = std::make_unique<T>();
-        T* c = owned.get();
-        attachComponent(object, std::move(owned), hooksOf<T>());
-        if (object.store_) activate(*c);
-        return c;
+        return world_.addComponent<T>(object);
     }
 
-    // Internal hooks used by GameObject and Component.
-    void objectMoved(GameObject& object);
-    void reparent(GameObject& object, GameObject* newParent);
-    uint64_t nextTransformStamp() { return ++transformClock_; }
-    void startCoroutine(Component& owner, Coroutine routine);
-
 private:
-    struct Routine {
-        Component* owner;
-        ObjectRef object;
-        Coroutine coroutine;
-        double wake;
-    };
-
-    void activate(Component& c);
-    // The object and everything under it, depth first.
-    static void collectTree(GameObject& object, std::vector<GameObject*>& order);
-    void runStarts();
-    void runUpdates();
-    void runCoroutines();
-    void runLateUpdates();
-    void processDestroys();
     void processSceneLoad();
-    // Builds one missing spare (see keepReady) unless this frame was busy.
-    void refillSpares();
-    void dropSpares(const std::string* named);
-    void freeTree(GameObject* object, bool callHooks);
-    void unloadScene();
+    // A template's objects, built and not committed; throws DataError.
+    GameObject* build(const Template& tmpl);
 
+    // The world is made first and goes last: every subsystem's components live in it.
+    World world_;
     Backend& backend_;
     EngineConfig config_;
-    Time time_;
-    Input input_;
-    Log log_;
-    Random random_;
-    SceneManager scenes_;
-    Hosted hosted_;
-    ObjectStore store_;
     std::unique_ptr<Resources> resources_;
     std::unique_ptr<TypeRegistry> types_;
     std::unique_ptr<SceneLoader> loader_;
@@ -191,22 +147,8 @@ private:
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<Renderer> renderer_;
 
-    std::vector<ObjectRef> sceneRoots_;
-    std::vector<ObjectRef> persistentRoots_;
-    std::vector<Component*> startQueue_;
-    std::vector<Component*> updateList_;
-    std::vector<Component*> lateUpdateList_;
-    std::vector<Routine> routines_;
-    std::vector<ObjectRef> destroyQueue_;
-    struct Spare {
-        const Template* tmpl;
-        GameObject* root;  // built, not committed; nullptr while it is to be built again
-    };
-    std::vector<Spare> spares_;
-    bool busyFrame_ = false;  // something was instantiated, destroyed, loaded or admitted
     DrawList drawList_;
     InputSample inputSample_;
-    uint64_t transformClock_ = 0;
     uint64_t framesDone_ = 0;
     // Until a scene asks for its own pacing (the runners ask for 30), frames are paced like a
     // display, so a menu does not spin a core.
@@ -214,10 +156,5 @@ private:
     int targetFrameRate_ = 60;
     bool quit_ = false;
 };
-
-template <class T>
-T* GameObject::addComponent() {
-    return engine_->addComponent<T>(*this);
-}
 
 } // namespace eng
