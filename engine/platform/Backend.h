@@ -62,6 +62,9 @@ public:
     virtual void stopSound(uint64_t voice) = 0;
     virtual void setSoundVolume(uint64_t voice, float volume) = 0;  // 0..1 linear
     virtual bool soundPlaying(uint64_t voice) = 0;
+    // Holds a voice where it is, or lets it go on from there. A backend that cannot pause
+    // leaves the voice playing.
+    virtual void pauseSound(uint64_t /*voice*/, bool /*paused*/) {}
 
     // Opens a web address in the system browser.
     virtual void openUrl(const std::string& url) = 0;

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/objects/S_BarilExplosion.h"
 #include "game/objects/S_VerticalPlatform.h"
+#include "game/cues/S_Cues.h"
 #include "game/player/Tuning.h"
 #include "game/state/S_Instance.h"
 
@@ -209,6 +210,8 @@ void PlayerController::setSprite(const eng::Sprite* sprite) {
 void PlayerController::setVerticalVelocity(float vy) { rb->setVelocity({rb->velocity().x, vy}); }
 
 void PlayerController::Death() {
+    // A second fatal contact in the frame that froze the run is the same death.
+    if (time().timeScale() != 0) S_Cues::Play(gameObject(), Cue::Death);
     S_Instance::PlayerSpeed = 0;
     time().setTimeScale(0);
     const eng::Template* screen = S_Instance::promod     ? UI_Revive_promod_ref
