@@ -17,7 +17,9 @@ enum class Cue { Jump, Glide, Land, Death, Flip, Thrust, Turn, Toggle, Portal, C
 
 class S_Cues : public eng::Component {
 public:
-    static constexpr float kLandingAir = 0.25f;
+    // A fifth of a second: a jump's fall or a flip across a room is a landing, stepping off a
+    // ledge of a unit or less is not.
+    static constexpr float kLandingAir = 0.2f;
 
     // The cue on this character; nothing when it carries no S_Cues or no template for it.
     static void Play(eng::GameObject& player, Cue cue);

@@ -1,7 +1,5 @@
 #include "game/cues/S_Flash.h"
 
-#include <algorithm>
-
 #include "engine/core/Engine.h"
 #include "engine/data/Fields.h"
 #include "engine/render/SpriteRenderer.h"
@@ -24,7 +22,10 @@ void S_Flash::lateUpdate() {
         last_ = watched_->sprite();
         left_ = Seconds;
     } else if (left_ > 0) {
-        left_ = std::max(0.0f, left_ - time().deltaTime());
+        // What float steps leave over (a fifth of a second is not six thirtieths exactly) is
+        // no flash.
+        left_ -= time().deltaTime();
+        if (left_ < 1e-4f) left_ = 0;
     }
     own_->setColor({1, 1, 1, Seconds > 0 ? Alpha * left_ / Seconds : 0});
 }
