@@ -32,6 +32,7 @@
 #include "game/state/SaveSystem.h"
 #include "game/ui/menu/S_CoinBalance.h"
 #include "game/ui/menu/S_Discover.h"
+#include "game/ui/menu/S_BestCelebration.h"
 #include "game/ui/menu/S_PressSound.h"
 #include "game/ui/run/S_MusicHold.h"
 #include "game/ui/menu/S_ScreenIntro.h"
@@ -101,6 +102,7 @@ void registerGameTypes(eng::Engine& engine) {
     types.add<S_UI_Shop>("S_UI_Shop");
     types.add<S_ScreenIntro>("S_ScreenIntro");
     types.add<S_PressSound>("S_PressSound");
+    types.add<S_BestCelebration>("S_BestCelebration");
     types.add<S_MusicHold>("S_MusicHold");
     types.add<S_CoinBalance>("S_CoinBalance");
     types.add<S_UI_Revive>("S_UI_Revive");

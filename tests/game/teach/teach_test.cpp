@@ -13,11 +13,7 @@ namespace {
 struct FirstRun : test::MenuGame {
     // `runsBefore`: the runs the save had counted before this one.
     explicit FirstRun(int runsBefore)
-        : test::MenuGame([runsBefore](test::MenuGame&) {
-              S_TouchHints::ForgetLessons();
-              S_ModeBanner::ForgetModes();
-              S_Instance::numParties = runsBefore;
-          }) {
+        : test::MenuGame([runsBefore](test::MenuGame&) { S_Instance::numParties = runsBefore; }) {
         EXPECT_TRUE(press("PlayButton"));
     }
     // The lesson showing, "" when the panel is gone.
@@ -101,10 +97,7 @@ std::pair<std::string, float> banner(const test::MenuGame& g) {
 }
 
 TEST(ModeBanner, EachModeNamesItsTouchOnceAProcessAfterTheWipe) {
-    test::MenuGame r([](test::MenuGame&) {
-        S_ModeBanner::ForgetModes();
-        S_Instance::numParties = 5;
-    });
+    test::MenuGame r([](test::MenuGame&) { S_Instance::numParties = 5; });
     for (const Banner& b : kBanners) {
         SCOPED_TRACE(b.scene);
         r.t.engine.scenes().load(b.scene);
