@@ -13,6 +13,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/cues/S_Cues.h"
+#include "game/objects/S_Coin.h"
 #include "tests/game/player/ModeFixture.h"
 
 namespace {
@@ -54,7 +55,7 @@ struct Action {
     int at = -1;                          // the frame the first is heard in, when known
 };
 
-// The character stands on its mode's flat room at x 0.5, running right at 10 units a second
+// The character stands on its mode's flat room at x 0.5 (its coins taken away), running right at 10 units a second
 // (a third of a unit a frame). A landing is heard after each fall of a quarter second or more.
 const Action kActions[] = {
     {"a tap jumps, and the fall lands", 'N', nullptr, 5, 6, 40, {"Audio/Jump", "Audio/Land"}, 5},
@@ -84,6 +85,9 @@ std::vector<Heard> play(const Action& a, bool soundOn) {
     ModeRun run(a.mode);
     EXPECT_EQ(run.loaded, "");
     if (!soundOn) run.t.engine.resources().mixer("Master").setFloat("SFXVol", -100);
+    // The flat rooms' coins are taken away: each action is heard alone.
+    for (eng::GameObject* o : run.t.engine.allObjects())
+        if (o->getComponent<S_Coin>()) run.t.engine.destroy(o);
     run.frames(1);
     if (a.setUp) a.setUp(run);
     const uint64_t first = run.t.engine.framesDone();
