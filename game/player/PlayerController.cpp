@@ -8,9 +8,9 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
+#include "game/cues/S_Cues.h"
 #include "game/objects/S_BarilExplosion.h"
 #include "game/objects/S_VerticalPlatform.h"
-#include "game/cues/S_Cues.h"
 #include "game/player/Tuning.h"
 #include "game/state/S_Instance.h"
 
