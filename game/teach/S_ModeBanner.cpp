@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/data/Fields.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 namespace {
@@ -22,10 +23,12 @@ void S_ModeBanner::describe(eng::Fields& f) {
     f("Delay", Delay);
     f("Seconds", Seconds);
     f("Label", Label);
+    f("Backing", Backing);
 }
 
 void S_ModeBanner::start() {
     if (Label) color_ = Label->color();
+    if (Backing) backing_ = Backing->color();
     setAlpha(0);
     if (!modesSeen().insert(Mode).second) {
         engine().destroy(gameObject().ref());
@@ -54,4 +57,5 @@ void S_ModeBanner::update() {
 
 void S_ModeBanner::setAlpha(float alpha) {
     if (Label) Label->setColor({color_.r, color_.g, color_.b, color_.a * alpha});
+    if (Backing) Backing->setColor({backing_.r, backing_.g, backing_.b, backing_.a * alpha});
 }

@@ -3,14 +3,16 @@
 // time in the process that a run enters the mode, it appears once the scene's opening wipe
 // is over (`Delay` game seconds after set-up), stays `Seconds` and fades out over the last
 // half second; later visits to the mode show nothing. `Mode` names the mode (a letter) and
-// `Text` is the line.
+// `Text` is the line, on `Label`, over the dark `Backing` that keeps it readable on any
+// backdrop; both fade together.
 #include <string>
 
 #include "engine/core/Component.h"
 
 namespace eng {
+class Image;
 class Text;
-}
+} // namespace eng
 
 class S_ModeBanner : public eng::Component {
 public:
@@ -29,11 +31,12 @@ public:
     float Delay = 0.5f;
     float Seconds = 3.5f;
     eng::Ref<eng::Text> Label;
+    eng::Ref<eng::Image> Backing;
 
 private:
     void setAlpha(float alpha);
     float wait_ = 0;
     float left_ = 0;
     bool shown_ = false;
-    eng::Color color_;
+    eng::Color color_, backing_;
 };
