@@ -8,6 +8,10 @@
 #include "game/objects/S_Bumper.h"
 #include "game/objects/S_Coin.h"
 #include "game/objects/S_Downer.h"
+#include "game/cues/S_Cues.h"
+#include "game/cues/S_Flash.h"
+#include "game/teach/S_ModeBanner.h"
+#include "game/teach/S_TouchHints.h"
 #include "game/objects/S_Expire.h"
 #include "game/objects/S_Floater.h"
 #include "game/objects/S_NearDetector.h"
@@ -28,7 +32,9 @@
 #include "game/state/SaveSystem.h"
 #include "game/ui/menu/S_CoinBalance.h"
 #include "game/ui/menu/S_Discover.h"
+#include "game/ui/menu/S_BestCelebration.h"
 #include "game/ui/menu/S_PressSound.h"
+#include "game/ui/run/S_MusicHold.h"
 #include "game/ui/menu/S_ScreenIntro.h"
 #include "game/ui/menu/S_Shop_SkinManager.h"
 #include "game/ui/menu/S_UI_Gift.h"
@@ -81,6 +87,10 @@ void registerGameTypes(eng::Engine& engine) {
     types.add<S_Rotor>("S_Rotor");
     types.add<S_Balance>("S_Balance");
     types.add<S_Expire>("S_Expire");
+    types.add<S_Cues>("S_Cues");
+    types.add<S_Flash>("S_Flash");
+    types.add<S_TouchHints>("S_TouchHints");
+    types.add<S_ModeBanner>("S_ModeBanner");
     types.add<S_ScreenShake>("S_ScreenShake");
     types.add<S_UI_Menu>("S_UI_Menu");
     types.add<S_UI_More>("S_UI_More");
@@ -92,6 +102,8 @@ void registerGameTypes(eng::Engine& engine) {
     types.add<S_UI_Shop>("S_UI_Shop");
     types.add<S_ScreenIntro>("S_ScreenIntro");
     types.add<S_PressSound>("S_PressSound");
+    types.add<S_BestCelebration>("S_BestCelebration");
+    types.add<S_MusicHold>("S_MusicHold");
     types.add<S_CoinBalance>("S_CoinBalance");
     types.add<S_UI_Revive>("S_UI_Revive");
     types.add<S_AudioManager>("S_AudioManager");

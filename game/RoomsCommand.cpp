@@ -36,11 +36,12 @@ int prove(const std::vector<std::string>& files) {
         std::string room;
         Witness witness;
         int runs = 0;
+        std::string quiet = "-";  // game seconds to the last moment of the first press at scale 1
     };
     std::vector<Row> rows;
     int failed = 0;
     for (const std::string& file : files) {
-        Row row{std::filesystem::path(file).stem().string(), {}, 0};
+        Row row{std::filesystem::path(file).stem().string(), {}, 0, "-"};
         bool ok = true;
         for (float scale : kProvingScales) {
             ProofResult r = proveRoom(gamePaths().data, gamePaths().assets, file, scale);
@@ -52,6 +53,11 @@ int prove(const std::vector<std::string>& files) {
                 break;
             }
             row.witness.runs.push_back(r.run);
+            if (scale == kProvingScales[0] && r.lastFirstPress >= 0) {
+                char text[16];
+                std::snprintf(text, sizeof text, "%.2f", proofSeconds(r.lastFirstPress, scale));
+                row.quiet = text;
+            }
         }
         if (!ok) {
             ++failed;
@@ -73,12 +79,13 @@ int prove(const std::vector<std::string>& files) {
         return n;
     };
     std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) { return narrowest(a) > narrowest(b); });
-    std::printf("%-14s %9s %9s %8s %8s %8s\n", "room", "window@1", "window@3", "press@1", "press@3", "scripts");
+    std::printf("%-14s %9s %9s %8s %8s %8s %8s\n", "room", "window@1", "window@3", "press@1", "press@3", "scripts",
+                "quiet@1");
     for (const Row& r : rows) {
         const WitnessRun& a = r.witness.runs[0];
         const WitnessRun& b = r.witness.runs[1];
-        std::printf("%-14s %9s %9s %8zu %8zu %8d\n", r.room.c_str(), windowText(a).c_str(), windowText(b).c_str(),
-                    a.presses.size(), b.presses.size(), r.runs);
+        std::printf("%-14s %9s %9s %8zu %8zu %8d %8s\n", r.room.c_str(), windowText(a).c_str(), windowText(b).c_str(),
+                    a.presses.size(), b.presses.size(), r.runs, r.quiet.c_str());
     }
     return failed ? 1 : 0;
 }

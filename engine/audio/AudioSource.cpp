@@ -42,17 +42,30 @@ float AudioSource::effectiveVolume() const {
 
 void AudioSource::play() {
     stop();
-    if (!clip_) return;
+    if (!clip_ || (!loop_ && effectiveVolume() <= 0)) return;
     backend_ = &world().module<SoundOutput>();
     voice_ = backend_->playSound(*clip_, effectiveVolume(), loop_);
     if (mixer_) mixer_->attach(Ref<AudioSource>(this));
 }
 
 void AudioSource::stop() {
+    paused_ = false;
     if (mixer_) mixer_->detach(this);
     if (!voice_) return;
     backend_->stopSound(voice_);
     voice_ = 0;
+}
+
+void AudioSource::pause() {
+    if (!voice_ || paused_) return;
+    paused_ = true;
+    backend_->pauseSound(voice_, true);
+}
+
+void AudioSource::unPause() {
+    if (!voice_ || !paused_) return;
+    paused_ = false;
+    backend_->pauseSound(voice_, false);
 }
 
 bool AudioSource::isPlaying() const { return voice_ && backend_->soundPlaying(voice_); }

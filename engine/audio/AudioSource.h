@@ -29,9 +29,16 @@ class AudioSource : public Component {
 public:
     ~AudioSource() override;
 
-    // Starts the clip from its beginning, cutting off the voice it had. Nothing without a clip.
+    // Starts the clip from its beginning, cutting off the voice it had. Nothing without a clip,
+    // and nothing for a clip that does not loop while its group is muted (effectiveVolume 0):
+    // a short effect started silent could never be heard, and an unheard voice only takes a
+    // channel.
     void play();
     void stop();
+    // Holds the voice where it is, and goes on from there; a play() or stop() ends the hold.
+    void pause();
+    void unPause();
+    bool paused() const { return paused_; }
     // Its voice is still sounding (a clip that is not looped ends by itself).
     bool isPlaying() const;
     // The backend voice of the latest play(); 0 before it and after stop().
@@ -71,6 +78,7 @@ private:
     AudioMixer* mixer_ = nullptr;
     std::string group_;
     uint64_t voice_ = 0;  // 0: none
+    bool paused_ = false;
     SoundOutput* backend_ = nullptr;  // the one voice_ plays on
 };
 

@@ -45,6 +45,7 @@ void ParticleSystem::describe(Fields& f) {
     f("direction", s.direction);
     f("spread", s.spread);
     f.choice("simulationSpace", s.simulationSpace, {{"World", Space::World}, {"Local", Space::Local}});
+    f("unscaledTime", s.unscaledTime);
     f("sprite", s.sprite);
     f("sortingOrder", s.sortingOrder);
 
@@ -110,7 +111,7 @@ void ParticleSystem::emitOne() {
 }
 
 void ParticleSystem::update() {
-    float dt = time().deltaTime();
+    float dt = settings_.unscaledTime ? time().unscaledDeltaTime() : time().deltaTime();
     if (dt <= 0) return;
     simulate(dt);
 

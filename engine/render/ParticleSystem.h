@@ -1,6 +1,7 @@
 #pragma once
 // Small, short-lived particles (pickups, explosions, trails). Simulated in update() with the
-// scaled frame time, so everything freezes while the time scale is 0; every random draw
+// scaled frame time, so everything freezes while the time scale is 0 (unless `unscaledTime`
+// is set); every random draw
 // comes from the engine's Random, so a seed replays the same particles.
 //
 // Playing: play() restarts the cycle of `duration` seconds and emits `burstCount` at once;
@@ -59,6 +60,9 @@ public:
         float direction = 90;        // degrees, 0 = right, 90 = up
         float spread = 180;          // degrees either side of `direction`
         Space simulationSpace = Space::World;
+        // Simulated with the real frame time instead, so it plays on while the run is frozen
+        // (the burst at a death).
+        bool unscaledTime = false;
         const Sprite* sprite = nullptr;
         int sortingOrder = 0;
     };

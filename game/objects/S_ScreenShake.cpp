@@ -6,6 +6,7 @@
 void S_ScreenShake::describe(eng::Fields& f) {
     f("Frames", Frames);
     f("Amplitude", Amplitude);
+    f("Unscaled", Unscaled);
 }
 
 void S_ScreenShake::start() {
@@ -13,7 +14,8 @@ void S_ScreenShake::start() {
 }
 
 void S_ScreenShake::lateUpdate() {
-    if (done_ >= Frames || time().deltaTime() == 0) return;
+    const float dt = Unscaled ? time().unscaledDeltaTime() : time().deltaTime();
+    if (done_ >= Frames || dt == 0) return;
     ++done_;
     // Alternating up and down, shrinking to nothing on the last frame.
     float offset = done_ >= Frames ? 0 : Amplitude * float(Frames - done_) / float(Frames) * (done_ % 2 ? 1 : -1);

@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
+#include "game/cues/S_Cues.h"
 #include "game/objects/S_BarilExplosion.h"
 #include "game/objects/S_VerticalPlatform.h"
 #include "game/player/Tuning.h"
@@ -213,6 +214,7 @@ void PlayerController::Death() {
     if (outOfPlay_) return;
     for (const auto& c : gameObject().components())
         if (auto* controller = dynamic_cast<PlayerController*>(c.get())) controller->outOfPlay_ = true;
+    S_Cues::Play(gameObject(), Cue::Death);
     S_Instance::PlayerSpeed = 0;
     time().setTimeScale(0);
     const eng::Template* screen = S_Instance::promod     ? UI_Revive_promod_ref

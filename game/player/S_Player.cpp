@@ -4,6 +4,7 @@
 #include "engine/data/Fields.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/cues/S_Cues.h"
 #include "game/player/Tuning.h"
 #include "game/state/S_Instance.h"
 
@@ -51,6 +52,7 @@ void S_Player::afterRun() {
             if (Glider_ref) Glider_ref->setColor(kShown);
             rb->setGravityScale(vent ? tuning::kVentGravity : tuning::kGlideGravity);
             Falling = true;
+            S_Cues::Play(gameObject(), Cue::Glide);
         }
     } else {
         if (Glider_ref) Glider_ref->setColor(kHidden);
@@ -64,4 +66,5 @@ void S_Player::Jump() {
     setVerticalVelocity(0);
     rb->addImpulse({rb->velocity().x, jumpSpeed});
     isJumping = true;
+    S_Cues::Play(gameObject(), Cue::Jump);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "game/cues/S_Cues.h"
 #include "game/player/Tuning.h"
 #include "game/state/S_Instance.h"
 
@@ -37,4 +38,5 @@ void S_Player_Gravity::GravityFlip() {
     gameObject().setLocalScale({s.x, up ? kUpright : -kUpright, 0});
     // The velocity is left alone: the new gravity alone carries the character across.
     rb->setGravityScale(up ? tuning::kFlipGravity : -tuning::kFlipGravity);
+    S_Cues::Play(gameObject(), Cue::Flip);
 }

@@ -1,6 +1,7 @@
 #include "game/player/S_Player_Snake.h"
 
 #include "engine/physics/Rigidbody2D.h"
+#include "game/cues/S_Cues.h"
 #include "game/player/Tuning.h"
 #include "game/state/S_Instance.h"
 
@@ -32,4 +33,5 @@ void S_Player_Snake::SnakeTurn() {
     // Any scale that is not negative turns upward.
     rb->setGravityScale(rb->gravityScale() < 0 ? tuning::kSnakeGravity : -tuning::kSnakeGravity);
     setSprite(Floor_Sprite);
+    S_Cues::Play(gameObject(), Cue::Turn);
 }

@@ -1,6 +1,8 @@
 #include "game/player/S_Player_Thrust.h"
 
+#include "engine/core/Input.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "game/cues/S_Cues.h"
 #include "game/player/Tuning.h"
 #include "game/state/S_Instance.h"
 
@@ -15,6 +17,7 @@ void S_Player_Thrust::touchStep() {
         rb->setGravityScale(tuning::kThrustFallGravity);
         return;
     }
+    if (input().touchDown()) S_Cues::Play(gameObject(), Cue::Thrust);
     // Inside a downer zone the gravity keeps the previous frame's value.
     if (!Platform_fall) {
         rb->setGravityScale(tuning::kThrustGravity);

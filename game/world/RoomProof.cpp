@@ -46,6 +46,8 @@ bool touchIsAnEdge(const std::string& mode) { return mode == "F"; }
 
 } // namespace
 
+double proofSeconds(int frame, float scale) { return frame * kFrameSeconds * scale; }
+
 ProofOutcome playRoom(const std::string& dataRoot, const std::string& assetRoot, const std::string& roomFile,
                       float scale, const std::vector<Press>& presses) {
     ProofOutcome outcome;
@@ -187,18 +189,19 @@ public:
     }
 
     // How many down-frames in a row around press i still clear, the others unchanged.
-    int window(const std::vector<Press>& presses, size_t i) {
-        int count = 1;
-        for (int dir : {-1, 1})
-            for (int d = 1; d <= kWindowReach; ++d) {
-                std::vector<Press> moved = presses;
-                moved[i].down += dir * d;
-                int lo = i == 0 ? 0 : moved[i - 1].down + moved[i - 1].hold + 1;
-                int hi = i + 1 < moved.size() ? moved[i + 1].down - moved[i].hold - 1 : 1 << 20;
-                if (moved[i].down < lo || moved[i].down > hi || !play(moved).cleared) break;
-                ++count;
-            }
-        return count;
+    int window(const std::vector<Press>& presses, size_t i) { return 1 + reach(presses, i, -1) + reach(presses, i, 1); }
+
+    // How many frames press i can move earlier (dir -1) or later (1) and still clear.
+    int reach(const std::vector<Press>& presses, size_t i, int dir) {
+        int d = 1;
+        for (; d <= kWindowReach; ++d) {
+            std::vector<Press> moved = presses;
+            moved[i].down += dir * d;
+            int lo = i == 0 ? 0 : moved[i - 1].down + moved[i - 1].hold + 1;
+            int hi = i + 1 < moved.size() ? moved[i + 1].down - moved[i].hold - 1 : 1 << 20;
+            if (moved[i].down < lo || moved[i].down > hi || !play(moved).cleared) break;
+        }
+        return d - 1;
     }
 
     int runs() const { return runs_; }
@@ -235,6 +238,10 @@ ProofResult proveRoom(const std::string& dataRoot, const std::string& assetRoot,
             for (size_t i = 0; i < presses.size(); ++i) {
                 int w = search.window(presses, i);
                 result.run.window = i == 0 ? w : std::min(result.run.window, w);
+                if (i == 0) {
+                    result.firstWindow = w;
+                    result.lastFirstPress = presses[0].down + search.reach(presses, 0, 1);
+                }
             }
         }
         result.runs += search.runs();

@@ -27,9 +27,17 @@ ProofOutcome playRoom(const std::string& dataRoot, const std::string& assetRoot,
 struct ProofResult {
     bool found = false;
     WitnessRun run;
+    // The first press of the witness: its window, and the last frame it can go down and still
+    // clear (-1 when the room needs no press). That frame, in game seconds from the entry, is
+    // the quiet time a room leaves before its first obstacle.
+    int firstWindow = 0;
+    int lastFirstPress = -1;
     int runs = 0;  // scripts played
     std::string error;
 };
+
+// Game seconds from the entry to the start of frame `frame` of a proving run at `scale`.
+double proofSeconds(int frame, float scale);
 
 // Searches for a clearing script at `scale`, deterministically, then measures its windows.
 ProofResult proveRoom(const std::string& dataRoot, const std::string& assetRoot, const std::string& roomFile,

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Animator.h"
+#include "game/cues/S_Cues.h"
 #include "game/state/S_Instance.h"
 #include "game/world/SceneTransition.h"
 
@@ -14,6 +15,8 @@ void ModePortal::start() {
 
 void ModePortal::onTriggerEnter(const eng::Contact& contact) {
     if (contact.otherTag != "Player_Pawn") return;
+    if (eng::GameObject* player = contact.other.get(); player && S_Instance::PlayerSpeed != 0)
+        S_Cues::Play(*player, Cue::Portal);
     S_Instance::PlayerSpeed = 0;
     startCoroutine(LoadLevel());
 }

@@ -9,11 +9,15 @@
 
 void S_RoomSpawner::describe(eng::Fields& f) {
     f("Room_ref", Room_ref);
+    f("First_ref", First_ref);
     f("CurrentRoom", CurrentRoom);
 }
 
 void S_RoomSpawner::start() {
-    placeRandomRoom({kRoomSpacing, S_Rooms::kHeight}, false);
+    if (First_ref)
+        engine().instantiate(*First_ref, {kRoomSpacing, S_Rooms::kHeight, 0});
+    else
+        placeRandomRoom({kRoomSpacing, S_Rooms::kHeight}, false);
     // Each room built ahead in quiet frames: a spawn then only places and wakes one.
     for (const eng::Template* room : Room_ref)
         if (room) engine().keepReady(*room);

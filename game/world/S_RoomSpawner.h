@@ -1,6 +1,7 @@
 #pragma once
 // The room chain of a mode scene, on the object named "RoomSpawner". Before its first frame
-// it places a random room of Room_ref at (40.3, -2.5) and opens the scene: "First" when the
+// it places First_ref at (40.3, -2.5), or a random room of Room_ref when there is none (the
+// room where a mode's touch is first needed always comes first), and opens the scene: "First" when the
 // run has been running (StockedTimeScale off its starting value: a portal or a revive
 // brought us here), "Depop" when the run begins. SpawnRoom, called by a room's trigger,
 // destroys the registry's PreviousRoom, places a random room at `location` and makes
@@ -26,6 +27,7 @@ public:
     void SpawnRoom(eng::Vec2 location);
 
     std::vector<const eng::Template*> Room_ref;
+    const eng::Template* First_ref = nullptr;
     eng::ObjectRef CurrentRoom;
     eng::Ref<eng::Animator> transition;
 

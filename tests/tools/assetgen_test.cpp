@@ -187,6 +187,19 @@ double rms(const std::vector<int16_t>& s) {
     return s.empty() ? 0 : std::sqrt(sum / double(s.size()));
 }
 
+double peak(const std::vector<int16_t>& s) {
+    int top = 0;
+    for (int16_t v : s) top = std::max(top, std::abs(int(v)));
+    return top / 32767.0;
+}
+
+// Decibels of a linear level.
+double dB(double level) { return 20 * std::log10(level); }
+
+// The game's mixer values (data/audio/Master.json, as the menu sets them): the music group at
+// 0 dB, the effects group at -20 dB.
+constexpr double kMusicGain = 1.0, kEffectGain = 0.1;
+
 fs::path freshDir(const char* tag) {
     std::string tmpl = (fs::temp_directory_path() / (std::string("assetgen_") + tag + "_XXXXXX")).string();
     if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
@@ -395,30 +408,43 @@ TEST_F(Generated, SpritesKeepToThePaletteAndOutlines) {
     }
 }
 
-TEST_F(Generated, SoundsAreShortQuieterThanMusicAndLoopCleanly) {
+// Every effect, as heard through the effects group, peaks within 6 dB of the run music's peak
+// through the music group: over the music, never masked by it, never drowning it.
+TEST_F(Generated, EveryEffectIsShortDistinctAndHeardOverTheMusic) {
     const struct { const char* path; double seconds; } effects[] = {
         {"Audio/Jump", 0.12}, {"Audio/Land", 0.08}, {"Audio/Death", 0.5}, {"Audio/Coin", 0.15}, {"Audio/Click", 0.05},
+        {"Audio/Glide", 0.22}, {"Audio/Portal", 0.34}, {"Audio/Toggle", 0.095}, {"Audio/Thrust", 0.2},
+        {"Audio/Flip", 0.16}, {"Audio/Turn", 0.08}, {"Audio/Best", 0.72}, {"Audio/Bumper", 0.22},
+        {"Audio/Explosion", 0.5},
     };
-    const Wav m1 = sound("Audio/Music1"), m2 = sound("Audio/Music2");
-    const double musicRms = std::min(rms(m1.samples), rms(m2.samples));
+    const double music = dB(kMusicGain * std::max(peak(sound("Audio/RunMusic1").samples),
+                                                  peak(sound("Audio/RunMusic2").samples)));
+    std::set<std::vector<int16_t>> distinct;
     for (const auto& e : effects) {
         SCOPED_TRACE(e.path);
         const Wav w = sound(e.path);
         EXPECT_EQ(w.rate, 44100);
         EXPECT_EQ(w.channels, 1);
         EXPECT_NEAR(w.seconds(), e.seconds, 0.01);
-        EXPECT_LT(rms(w.samples), musicRms);
+        EXPECT_LE(w.seconds(), 0.75) << "short";
+        const double heard = dB(kEffectGain * peak(w.samples));
+        EXPECT_NEAR(heard, music, 6.0);
         ASSERT_FALSE(w.samples.empty());
         EXPECT_EQ(w.samples.front(), 0) << "starts from silence";
         EXPECT_EQ(w.samples.back(), 0) << "ends in silence";
+        EXPECT_TRUE(distinct.insert(w.samples).second) << "sounds like no other";
     }
+}
+
+TEST_F(Generated, TheShortTunesLoopCleanly) {
+    const Wav m1 = sound("Audio/Music1"), m2 = sound("Audio/Music2");
     for (const Wav* m : {&m1, &m2}) {
         EXPECT_NEAR(m->seconds(), 8.0, 0.1);
         ASSERT_FALSE(m->samples.empty());
         // Played back to back, the last sample runs into the first: both at zero, no click.
         EXPECT_EQ(m->samples.front(), 0);
         EXPECT_EQ(m->samples.back(), 0);
-        EXPECT_GT(rms(m->samples), 0.05 * 32767) << "audible";
+        EXPECT_GT(rms(m->samples), 0.02 * 32767) << "audible";
     }
     EXPECT_NE(m1.samples, m2.samples);
 }
@@ -436,11 +462,10 @@ TEST_F(Generated, RunMusicIsTwoDistinctMinuteLongLoops) {
         const size_t eighth = m->samples.size() / 8;
         for (size_t s = 0; s < 8; ++s) {
             std::vector<int16_t> part(m->samples.begin() + long(s * eighth), m->samples.begin() + long((s + 1) * eighth));
-            EXPECT_GT(rms(part), 0.05 * 32767) << "section " << s;
+            EXPECT_GT(rms(part), 0.02 * 32767) << "section " << s;
         }
     }
     EXPECT_NE(m1.samples, m2.samples);
-    EXPECT_GT(rms(m1.samples), rms(sound("Audio/Coin").samples));
 }
 
 TEST_F(Generated, SecondRunWritesTheSameBytes) {

@@ -50,8 +50,11 @@ void generate(const Registry& r, const std::filesystem::path& outDir) {
         s.draw(c);
         writeFile(fileFor(outDir, s.path, ".png"), encodePng(s.width, s.height, c.rgba()));
     }
-    for (const auto& s : r.sounds())
-        writeFile(fileFor(outDir, s.path, ".wav"), encodeWav(toPcm16(s.synth())));
+    for (const auto& s : r.sounds()) {
+        std::vector<float> samples = s.synth();
+        scaleToPeak(samples, s.kind == SoundDef::Kind::Music ? kMusicPeak : kEffectPeak);
+        writeFile(fileFor(outDir, s.path, ".wav"), encodeWav(toPcm16(samples)));
+    }
     const std::string json = manifestJson(r);
     writeFile(outDir / kManifestName, std::vector<uint8_t>(json.begin(), json.end()));
 }

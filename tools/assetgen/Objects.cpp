@@ -122,8 +122,9 @@ std::vector<float> bumper() {
     const int n = kSampleRate * 22 / 100;
     std::vector<float> s(static_cast<size_t>(n));
     double phase = 0;
+    // t reaches exactly 1 on the last sample, so the clip ends at zero.
     for (int i = 0; i < n; ++i) {
-        const double t = double(i) / n;
+        const double t = double(i) / (n - 1);
         phase += (220.0 * std::pow(2.0, t) * (1.0 + 0.06 * std::sin(2 * std::numbers::pi * 18 * t))) / kSampleRate;
         const double tone = std::sin(2 * std::numbers::pi * phase) > 0 ? 1.0 : -1.0;
         s[size_t(i)] = float(0.35 * tone * std::min(1.0, t * 200) * (1 - t));
@@ -138,7 +139,7 @@ std::vector<float> explosion() {
     uint32_t seed = 0xB0A3u;
     double lp = 0, phase = 0;
     for (int i = 0; i < n; ++i) {
-        const double t = double(i) / n;
+        const double t = double(i) / (n - 1);
         seed = seed * 1664525u + 1013904223u;
         const double white = double(seed >> 8) / double(1u << 24) * 2 - 1;
         lp += (0.5 - 0.45 * t) * (white - lp);

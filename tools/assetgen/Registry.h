@@ -18,9 +18,18 @@ struct SpriteDef {
     std::function<void(Canvas&)> draw;   // gets a clear canvas of width x height
 };
 
+// Every clip is mastered to the peak of its kind when it is written, so the mix holds at the
+// game's mixer values: the music plays at 0 dB ("MusicVol" 0), the effects 20 dB lower
+// ("SFXVol" -20). An effect at kEffectPeak is then heard at 0.095 against the music's 0.16, a
+// peak 4.5 dB under the music's: clearly over it, never drowning it.
+inline constexpr float kEffectPeak = 0.95f;
+inline constexpr float kMusicPeak = 0.16f;
+
 struct SoundDef {
+    enum class Kind { Effect, Music };
     std::string path;                     // e.g. "Audio/Jump"
-    std::function<std::vector<float>()> synth;  // mono samples at kSampleRate, -1..1
+    std::function<std::vector<float>()> synth;  // mono samples at kSampleRate; any level
+    Kind kind = Kind::Effect;
 };
 
 class Registry {

@@ -129,8 +129,8 @@ std::vector<float> runMusic2() {
 } // namespace
 
 void addRunMusic(Registry& r) {
-    r.sound({"Audio/RunMusic1", runMusic1});
-    r.sound({"Audio/RunMusic2", runMusic2});
+    r.sound({"Audio/RunMusic1", runMusic1, SoundDef::Kind::Music});
+    r.sound({"Audio/RunMusic2", runMusic2, SoundDef::Kind::Music});
 }
 
 } // namespace ag

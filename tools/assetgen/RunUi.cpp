@@ -81,9 +81,41 @@ void drawIconSkip(Canvas& c) {
     c.outline(Ink);
 }
 
+// A finger pressing down, with two arcs where it touches: the touch of the first lesson.
+void drawHintTap(Canvas& c) {
+    c.stamp(4, 1, {
+        "...WW...",
+        "..WWWW..",
+        "..WWWW..",
+        "..WWWW..",
+        "..WWWWWW",
+        "..WWWWWW",
+        "WWWWWWWW",
+        "WWWWWWWW",
+        "WWWWWWWW",
+        ".WWWWWW.",
+        "..WWWW..",
+    }, {{'W', White}});
+    c.fillRect(3, 13, 2, 1, Yellow);
+    c.fillRect(11, 13, 2, 1, Yellow);
+    c.fillRect(1, 14, 2, 1, Yellow);
+    c.fillRect(13, 14, 2, 1, Yellow);
+    c.outline(Ink);
+}
+
+// The space bar, the desktop's touch: a long key lit from above.
+void drawHintSpace(Canvas& c) {
+    c.roundRect(1, 2, 30, 10, 2, Mist);
+    c.roundRect(1, 2, 30, 8, 2, White);
+    c.fillRect(6, 6, 20, 1, Mist);
+    c.outline(Ink);
+}
+
 } // namespace
 
 void addRunUi(Registry& r) {
+    r.sprite({"Textures/UI/HintTap", 16, 16, 16, 0.5, 0.5, drawHintTap});
+    r.sprite({"Textures/UI/HintSpace", 32, 14, 16, 0.5, 0.5, drawHintSpace});
     r.sprite({"Textures/UI/ButtonSquare", 24, 24, 16, 0.5, 0.5, drawButtonSquare});
     r.sprite({"Textures/UI/IconHome", 16, 16, 16, 0.5, 0.5, drawIconHome});
     r.sprite({"Textures/UI/IconBug", 16, 16, 16, 0.5, 0.5, drawIconBug});

@@ -25,10 +25,6 @@ namespace {
 constexpr double kSr = kSampleRate;
 constexpr double kTau = 2 * std::numbers::pi;
 
-// Effects peak well below the music so that a jump never drowns the tune.
-constexpr float kEffectPeak = 0.25f;
-constexpr float kMusicPeak = 0.7f;
-
 double frac(double x) { return x - std::floor(x); }
 // A pulse wave with its average taken out: a narrow pulse otherwise sits mostly below zero,
 // and that offset thumps whenever a note starts or stops.
@@ -65,13 +61,6 @@ double envelope(int i, int n, double attackSeconds, double curve) {
     return attack * std::pow(left, curve);
 }
 
-void scaleToPeak(std::vector<float>& s, float peak) {
-    float top = 0;
-    for (float v : s) top = std::max(top, std::fabs(v));
-    if (top > 0)
-        for (float& v : s) v *= peak / top;
-}
-
 // ---- Effects --------------------------------------------------------------------------
 
 // A square blip gliding up an octave and a half: the feel of leaving the ground.
@@ -84,7 +73,6 @@ std::vector<float> jump() {
         phase += 330.0 * std::pow(2.8, t) / kSr;
         s[size_t(i)] = float(square(phase, 0.25) * envelope(i, n, 0.003, 1.5));
     }
-    scaleToPeak(s, kEffectPeak);
     return s;
 }
 
@@ -100,7 +88,6 @@ std::vector<float> land() {
         lp += 0.08 * (noise.next() - lp);
         s[size_t(i)] = float((0.7 * triangle(phase) + 1.6 * lp) * envelope(i, n, 0.002, 2.0));
     }
-    scaleToPeak(s, kEffectPeak);
     return s;
 }
 
@@ -118,7 +105,6 @@ std::vector<float> death() {
         const double tone = 0.6 * square(phase, 0.5) + 0.8 * lp * (0.3 + t);
         s[size_t(i)] = float(tone * envelope(i, n, 0.004, 1.2));
     }
-    scaleToPeak(s, kEffectPeak);
     return s;
 }
 
@@ -130,7 +116,6 @@ std::vector<float> coin() {
     for (auto [hz, n] : {std::pair{987.77, first}, std::pair{1318.51, second}})
         for (int i = 0; i < n; ++i)
             s.push_back(float(square(hz * i / kSr, 0.5) * envelope(i, n, 0.002, 0.8)));
-    scaleToPeak(s, kEffectPeak * 0.8f);  // high notes sound louder than they measure
     return s;
 }
 
@@ -143,7 +128,104 @@ std::vector<float> click() {
         const double tone = triangle(1800.0 * i / kSr) + 0.3 * noise.next();
         s[size_t(i)] = float(tone * envelope(i, n, 0.001, 4.0));
     }
-    scaleToPeak(s, kEffectPeak * 0.8f);
+    return s;
+}
+
+// The glider opening: a breath of air, noise swelling and easing off under a soft high
+// triangle that sinks a little, like cloth catching the wind.
+std::vector<float> glide() {
+    const int n = samplesFor(0.22);
+    std::vector<float> s(static_cast<size_t>(n));
+    Noise noise(0x611Du);
+    double phase = 0, lp = 0;
+    for (int i = 0; i < n; ++i) {
+        const double t = double(i) / n;
+        phase += (880.0 - 220.0 * t) / kSr;
+        lp += (0.05 + 0.25 * t) * (noise.next() - lp);
+        const double swell = std::sin(std::numbers::pi * t);
+        s[size_t(i)] = float((1.8 * lp * swell + 0.35 * triangle(phase)) * envelope(i, n, 0.03, 0.6));
+    }
+    return s;
+}
+
+// A portal: a quick rising arpeggio of bell-like squares, C6 E6 G6 C7, shimmering.
+std::vector<float> portal() {
+    std::vector<float> s;
+    for (double hz : {1046.50, 1318.51, 1567.98, 2093.00}) {
+        const int n = samplesFor(hz > 2000 ? 0.16 : 0.06);
+        for (int i = 0; i < n; ++i) {
+            const double shimmer = 1.0 + 0.01 * std::sin(kTau * 30.0 * i / kSr);
+            s.push_back(float((0.7 * square(hz * shimmer * i / kSr, 0.25) + 0.3 * triangle(hz * 2 * i / kSr)) *
+                              envelope(i, n, 0.002, 1.2)));
+        }
+    }
+    return s;
+}
+
+// The switch cubes turning: a hard mechanical tick-tock, high then low.
+std::vector<float> toggle() {
+    std::vector<float> s;
+    Noise noise(0x7066u);
+    for (auto [hz, seconds] : {std::pair{1480.0, 0.035}, std::pair{740.0, 0.06}}) {
+        const int n = samplesFor(seconds);
+        for (int i = 0; i < n; ++i)
+            s.push_back(float((square(hz * i / kSr, 0.5) + 0.4 * noise.next()) * envelope(i, n, 0.0005, 2.5)));
+    }
+    return s;
+}
+
+// The thrust lighting: a rough low roar that rises in pitch as it fades.
+std::vector<float> thrust() {
+    const int n = samplesFor(0.2);
+    std::vector<float> s(static_cast<size_t>(n));
+    Noise noise(0x7A57u);
+    double phase = 0, lp = 0;
+    for (int i = 0; i < n; ++i) {
+        const double t = double(i) / n;
+        phase += (90.0 + 160.0 * t) / kSr;
+        lp += 0.35 * (noise.next() - lp);
+        s[size_t(i)] = float((0.8 * lp + 0.6 * square(phase, 0.3)) * envelope(i, n, 0.004, 1.4));
+    }
+    return s;
+}
+
+// Gravity turning over: a triangle sweeping up and straight back down, a "whoop".
+std::vector<float> flip() {
+    const int n = samplesFor(0.16);
+    std::vector<float> s(static_cast<size_t>(n));
+    double phase = 0;
+    for (int i = 0; i < n; ++i) {
+        const double t = double(i) / n;
+        phase += (300.0 + 700.0 * std::sin(std::numbers::pi * t)) / kSr;
+        s[size_t(i)] = float((triangle(phase) + 0.3 * square(phase, 0.5)) * envelope(i, n, 0.003, 1.0));
+    }
+    return s;
+}
+
+// The snake turning: a short two-note blip, a fourth apart, like a change of direction.
+std::vector<float> turn() {
+    std::vector<float> s;
+    for (double hz : {659.26, 880.0}) {
+        const int n = samplesFor(0.04);
+        for (int i = 0; i < n; ++i) s.push_back(float(square(hz * i / kSr, 0.125) * envelope(i, n, 0.001, 1.0)));
+    }
+    return s;
+}
+
+// A new best: a bright fanfare climbing C5 E5 G5 to a held C6 with a little vibrato.
+std::vector<float> best() {
+    std::vector<float> s;
+    const std::pair<double, double> notes[] = {{523.25, 0.09}, {659.26, 0.09}, {783.99, 0.09}, {1046.50, 0.45}};
+    for (auto [hz, seconds] : notes) {
+        const int n = samplesFor(seconds);
+        double phase = 0;
+        for (int i = 0; i < n; ++i) {
+            const double vibrato = seconds > 0.2 ? 1.0 + 0.006 * std::sin(kTau * 6.0 * i / kSr) : 1.0;
+            phase += hz * vibrato / kSr;
+            s.push_back(float((square(phase, 0.5) * 0.6 + triangle(phase * 2) * 0.4) *
+                              envelope(i, n, 0.003, seconds > 0.2 ? 1.5 : 0.6)));
+        }
+    }
     return s;
 }
 
@@ -306,8 +388,15 @@ void addSounds(Registry& r) {
     r.sound({"Audio/Death", death});
     r.sound({"Audio/Coin", coin});
     r.sound({"Audio/Click", click});
-    r.sound({"Audio/Music1", music1});
-    r.sound({"Audio/Music2", music2});
+    r.sound({"Audio/Glide", glide});
+    r.sound({"Audio/Portal", portal});
+    r.sound({"Audio/Toggle", toggle});
+    r.sound({"Audio/Thrust", thrust});
+    r.sound({"Audio/Flip", flip});
+    r.sound({"Audio/Turn", turn});
+    r.sound({"Audio/Best", best});
+    r.sound({"Audio/Music1", music1, SoundDef::Kind::Music});
+    r.sound({"Audio/Music2", music2, SoundDef::Kind::Music});
 }
 
 } // namespace ag

@@ -46,4 +46,11 @@ std::vector<int16_t> toPcm16(const std::vector<float>& samples) {
     return out;
 }
 
+void scaleToPeak(std::vector<float>& samples, float peak) {
+    float top = 0;
+    for (float v : samples) top = std::fmax(top, std::fabs(v));
+    if (top > 0)
+        for (float& v : samples) v *= peak / top;
+}
+
 } // namespace ag

@@ -1,5 +1,8 @@
 #include "engine/platform/headless/HeadlessBackend.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace eng {
 
 double HeadlessBackend::frameSeconds() {
@@ -9,6 +12,7 @@ double HeadlessBackend::frameSeconds() {
 }
 
 void HeadlessBackend::pollInput(uint64_t frame, InputSample& out) {
+    frame_ = frame;
     bool tap = false;
     if (const InputScript::Frame* f = script_.at(frame)) {
         if (f->finger) finger_ = *f->finger;
@@ -29,7 +33,7 @@ void HeadlessBackend::pollInput(uint64_t frame, InputSample& out) {
 uint64_t HeadlessBackend::playSound(const AudioClip& clip, float volume, bool loop) {
     uint64_t id = nextVoice_++;
     voices_.push_back({id, clip.seconds, clock_, volume, loop, false});
-    played_.push_back({clip.path, volume, loop, clock_});
+    played_.push_back({clip.path, volume, loop, clock_, frame_});
     return id;
 }
 
@@ -49,9 +53,38 @@ void HeadlessBackend::setSoundVolume(uint64_t id, float volume) {
         if (v.id == id) v.volume = volume;
 }
 
+double HeadlessBackend::played(const Voice& v) const {
+    const double until = v.pausedAt >= 0 ? v.pausedAt : clock_;
+    return until - v.startedAt - v.heldFor;
+}
+
 bool HeadlessBackend::soundPlaying(uint64_t id) {
     const Voice* v = voice(id);
-    return v && !v->stopped && (v->loop || clock_ - v->startedAt < v->seconds);
+    return v && !v->stopped && (v->loop || played(*v) < v->seconds);
+}
+
+void HeadlessBackend::pauseSound(uint64_t id, bool paused) {
+    for (Voice& v : voices_) {
+        if (v.id != id || v.stopped) continue;
+        if (paused && v.pausedAt < 0) {
+            v.pausedAt = clock_;
+        } else if (!paused && v.pausedAt >= 0) {
+            v.heldFor += clock_ - v.pausedAt;
+            v.pausedAt = -1;
+        }
+    }
+}
+
+bool HeadlessBackend::soundPaused(uint64_t id) const {
+    const Voice* v = voice(id);
+    return v && !v->stopped && v->pausedAt >= 0;
+}
+
+double HeadlessBackend::soundPosition(uint64_t id) const {
+    const Voice* v = voice(id);
+    if (!v || v->seconds <= 0) return 0;
+    const double t = played(*v);
+    return v->loop ? std::fmod(t, v->seconds) : std::min(t, v->seconds);
 }
 
 float HeadlessBackend::soundVolume(uint64_t id) const {

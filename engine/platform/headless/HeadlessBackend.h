@@ -16,6 +16,7 @@ public:
         float volume;
         bool loop;
         double startedAt;  // headless seconds
+        uint64_t frame;    // the frame whose input was polled last when it started
     };
 
     explicit HeadlessBackend(double frameSeconds = 1.0 / 30.0) : dt_(frameSeconds) {}
@@ -40,7 +41,12 @@ public:
     void stopSound(uint64_t voice) override;
     void setSoundVolume(uint64_t voice, float volume) override;
     bool soundPlaying(uint64_t voice) override;
+    void pauseSound(uint64_t voice, bool paused) override;
     float soundVolume(uint64_t voice) const;
+    bool soundPaused(uint64_t voice) const;
+    // Seconds into its clip that the voice has played (wrapped for a loop); paused time and
+    // frames without focus do not count.
+    double soundPosition(uint64_t voice) const;
     const std::vector<PlayedSound>& playedSounds() const { return played_; }
 
     void openUrl(const std::string& url) override { urls_.push_back(url); }
@@ -55,7 +61,10 @@ private:
         float volume;
         bool loop;
         bool stopped;
+        double pausedAt = -1;  // the clock when it was paused; -1 while it plays
+        double heldFor = 0;    // seconds spent paused before
     };
+    double played(const Voice& v) const;
     const Voice* voice(uint64_t id) const;
 
     double dt_;
@@ -70,6 +79,7 @@ private:
     std::vector<PlayedSound> played_;
     std::vector<std::string> urls_;
     uint64_t nextVoice_ = 1;
+    uint64_t frame_ = 0;
 };
 
 } // namespace eng

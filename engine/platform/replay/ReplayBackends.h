@@ -25,6 +25,7 @@ public:
     uint64_t playSound(const AudioClip& clip, float volume, bool loop) override { return inner_.playSound(clip, volume, loop); }
     void stopSound(uint64_t voice) override { inner_.stopSound(voice); }
     void setSoundVolume(uint64_t voice, float volume) override { inner_.setSoundVolume(voice, volume); }
+    void pauseSound(uint64_t voice, bool paused) override { inner_.pauseSound(voice, paused); }
     bool soundPlaying(uint64_t voice) override { return inner_.soundPlaying(voice); }
     void openUrl(const std::string& url) override { inner_.openUrl(url); }
     std::string defaultDataDir() override { return inner_.defaultDataDir(); }

@@ -120,6 +120,15 @@ void SoundBank::setVolume(uint64_t voice, float volume) {
     if (channel >= 0 && Mix_Playing(channel)) Mix_Volume(channel, toMixVolume(volume));
 }
 
+void SoundBank::pause(uint64_t voice, bool paused) {
+    int channel = channelOf(voice);
+    if (channel < 0) return;
+    if (paused)
+        Mix_Pause(channel);
+    else
+        Mix_Resume(channel);
+}
+
 bool SoundBank::playing(uint64_t voice) {
     int channel = channelOf(voice);
     return channel >= 0 && Mix_Playing(channel) != 0;

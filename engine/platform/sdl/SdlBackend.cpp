@@ -471,6 +471,10 @@ void SdlBackend::setSoundVolume(uint64_t voice, float volume) {
     if (impl_->sound) impl_->sound->setVolume(voice, volume);
 }
 
+void SdlBackend::pauseSound(uint64_t voice, bool paused) {
+    if (impl_->sound) impl_->sound->pause(voice, paused);
+}
+
 bool SdlBackend::soundPlaying(uint64_t voice) { return impl_->sound && impl_->sound->playing(voice); }
 
 void SdlBackend::openUrl(const std::string& url) {

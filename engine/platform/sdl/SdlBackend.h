@@ -50,6 +50,7 @@ public:
     void stopSound(uint64_t voice) override;
     void setSoundVolume(uint64_t voice, float volume) override;
     bool soundPlaying(uint64_t voice) override;
+    void pauseSound(uint64_t voice, bool paused) override;
 
     void openUrl(const std::string& url) override;
     // SDL's per-user directory for Tavrune, created if missing; no trailing separator.

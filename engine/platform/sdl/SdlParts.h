@@ -106,6 +106,7 @@ public:
     void stop(uint64_t voice);
     void setVolume(uint64_t voice, float volume);
     bool playing(uint64_t voice);
+    void pause(uint64_t voice, bool paused);
 
 private:
     Mix_Chunk* chunk(const std::string& file);

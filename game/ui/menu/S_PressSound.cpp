@@ -5,7 +5,7 @@
 #include "engine/ui/Button.h"
 
 void S_PressSound::start() {
-    eng::GameObject* sounds = engine().find("MenuSounds");
+    eng::GameObject* sounds = engine().find("PressSound");
     source_ = eng::Ref<eng::AudioSource>(sounds ? sounds->getComponent<eng::AudioSource>() : nullptr);
     if (source_) bind(gameObject());
 }

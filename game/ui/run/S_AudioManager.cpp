@@ -1,5 +1,7 @@
 #include "game/ui/run/S_AudioManager.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/Engine.h"
 #include "engine/data/Fields.h"
@@ -41,10 +43,19 @@ void S_AudioManager::PlayMusic() {
 void S_AudioManager::StopMusic() {
     if (_audioSource) _audioSource->stop();
     if (_audioSource2) _audioSource2->stop();
+    paused_ = false;
 }
+
+void S_AudioManager::Hold(bool on) { holds_ = std::max(0, holds_ + (on ? 1 : -1)); }
 
 void S_AudioManager::update() {
     if (duplicate) return;
+    const bool pause = holds_ > 0 || !input().focused();
+    if (pause != paused_) {
+        paused_ = pause;
+        for (eng::AudioSource* track : {_audioSource.get(), _audioSource2.get()})
+            if (track) pause ? track->pause() : track->unPause();
+    }
     // Every press counts, those on buttons too.
     if (!input().screenPressed()) {
         touchAlready = false;

@@ -8,6 +8,10 @@
 // from its beginning, drawn with equal chances. Whether it is heard is the mixer's "MusicVol",
 // which the menus set; the sources only start and stop.
 //
+// The music follows the game: it pauses where it is while the window has lost the player's
+// focus or something holds it (S_MusicHold, on the pause menu and the video overlay), and
+// goes on from the same place once neither is so. The hold is looked at every frame.
+//
 // Taps: every frame, in every scene, a press that was not there in the previous frame adds 1
 // to the registry's numTaps (at most up to the 32-bit limit). However long a press lasts and
 // however many fingers it has, it counts once. Nothing is saved here.
@@ -26,6 +30,9 @@ public:
 
     void PlayMusic();
     void StopMusic();
+    // One hold more (true) or less (false); see S_MusicHold.
+    void Hold(bool on);
+    bool musicPaused() const { return paused_; }
 
     eng::Ref<eng::AudioSource> _audioSource;
     eng::Ref<eng::AudioSource> _audioSource2;
@@ -33,4 +40,6 @@ public:
 private:
     bool touchAlready = false;
     bool duplicate = false;  // on its way out: another player was there first
+    int holds_ = 0;
+    bool paused_ = false;
 };

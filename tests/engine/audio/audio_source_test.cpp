@@ -132,5 +132,43 @@ TEST_F(AudioSourceTest, PlayOnAwakePlaysEachTimeTheSourceIsEnabled) {
     EXPECT_EQ(t.backend.playedSounds().size(), 2u);
 }
 
+TEST_F(AudioSourceTest, APausedVoiceHoldsItsPlaceAndGoesOnFromIt) {
+    AudioSource* song = source("Music", music, 1, "Music", true);
+    song->play();
+    t.run(3);
+    EXPECT_DOUBLE_EQ(t.backend.soundPosition(song->voice()), 3 * kFrame);
+    song->pause();
+    EXPECT_TRUE(song->paused());
+    EXPECT_TRUE(t.backend.soundPaused(song->voice()));
+    t.run(20);
+    EXPECT_DOUBLE_EQ(t.backend.soundPosition(song->voice()), 3 * kFrame) << "held";
+    EXPECT_TRUE(song->isPlaying()) << "a held voice is still the source's";
+    song->unPause();
+    t.run(14);
+    EXPECT_DOUBLE_EQ(t.backend.soundPosition(song->voice()), kFrame) << "17 frames played: 2.125 s, a loop of 2 s";
+    song->pause();
+    song->play();
+    EXPECT_FALSE(song->paused()) << "a new play starts unheld";
+    EXPECT_FALSE(t.backend.soundPaused(song->voice()));
+}
+
+// A muted effect could never be heard, so it takes no voice; a muted loop does, so that it is
+// heard once its group is turned up again.
+TEST_F(AudioSourceTest, AMutedEffectStartsNoVoiceAndAMutedLoopDoes) {
+    ASSERT_TRUE(master().setFloat("SFXVol", -100));
+    ASSERT_TRUE(master().setFloat("MusicVol", -100));
+    AudioSource* effect = source("Blip", blip, 1, "SFX", false);
+    AudioSource* song = source("Music", music, 1, "Music", true);
+    effect->play();
+    song->play();
+    EXPECT_EQ(effect->voice(), 0u);
+    EXPECT_FALSE(effect->isPlaying());
+    ASSERT_EQ(t.backend.playedSounds().size(), 1u);
+    EXPECT_EQ(t.backend.playedSounds()[0].clip, "Test/Music");
+    ASSERT_TRUE(master().setFloat("MusicVol", 0));
+    t.run(1);
+    EXPECT_NEAR(heard(*song), 1.0f, 1e-6f);
+}
+
 } // namespace
 } // namespace eng

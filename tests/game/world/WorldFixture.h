@@ -39,7 +39,11 @@ struct Chain {
         return out;
     }
     // Only this room template from the start on (before the first frame).
-    void onlyRoom(const char* name) { spawner->Room_ref = {&t.engine.resources().templateNamed(name)}; }
+    // Every room of the chain, the first one included, is `name`.
+    void onlyRoom(const char* name) {
+        spawner->Room_ref = {&t.engine.resources().templateNamed(name)};
+        spawner->First_ref = nullptr;
+    }
     // Keeps the run at time scale 1, so every frame covers the same ground.
     void pinTimeScale() {
         S_Instance::StockedTimeScale = 1;

@@ -14,6 +14,10 @@ using worldtest::Chain;
 TEST(RoomChain, AfterEachSpawnOnlyTheFiredRoomAndTheNewOneExist) {
     Chain c;
     ASSERT_EQ(c.loaded, "");
+    // Rooms with nothing at the height the character is carried at, drawn at random.
+    c.spawner->Room_ref.clear();
+    for (const char* room : {"N_Flat", "N_Gap", "N_Hop"})
+        c.spawner->Room_ref.push_back(&c.t.engine.resources().templateNamed(room));
     c.t.run(1);
     ASSERT_EQ(c.rooms().size(), 2u);
     EXPECT_EQ(c.rooms()[0]->name(), "StartRoom");
@@ -115,6 +119,7 @@ TEST(RoomChain, AnEmptyRoomListPlacesNothingAndSaysSo) {
     Chain c;
     ASSERT_EQ(c.loaded, "");
     c.spawner->Room_ref.clear();
+    c.spawner->First_ref = nullptr;
     c.t.run(1);
     EXPECT_EQ(c.roomNames(), std::vector<std::string>{"StartRoom"});
     EXPECT_EQ(c.t.engine.log().count("RoomSpawner: Room_ref lists no room; the course ends here"), 1);

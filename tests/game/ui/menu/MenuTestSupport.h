@@ -23,7 +23,10 @@
 #include "game/services/Settings.h"
 #include "game/state/S_Instance.h"
 #include "game/state/SaveSystem.h"
+#include "game/teach/S_ModeBanner.h"
+#include "game/teach/S_TouchHints.h"
 #include "game/ui/menu/Picture.h"
+#include "game/ui/menu/S_BestCelebration.h"
 #include "tests/support/TestEngine.h"
 
 namespace test {
@@ -34,6 +37,10 @@ struct MenuGame {
     explicit MenuGame(const std::function<void(MenuGame&)>& before = {}, uint64_t seed = 1)
         : t(gameData(), 1.0 / 30.0, seed) {
         S_Instance::Reset();
+        // A new process: no best seen yet, no lesson learned, no mode visited.
+        S_BestCelebration::ForgetBests();
+        S_TouchHints::ForgetLessons();
+        S_ModeBanner::ForgetModes();
         services = std::make_unique<Services>(t.engine, Settings::load(gameData(), t.engine.config().dataDir, t.engine.log()));
         registerGameTypes(t.engine);
         if (before) before(*this);

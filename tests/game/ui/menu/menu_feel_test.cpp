@@ -34,14 +34,12 @@ TEST(MenuFeel, EveryPressClicksAndTheSoundSwitchMutesIt) {
     EXPECT_TRUE(g.t.backend.soundPlaying(1)) << "the click outlives the screen it was pressed on";
     EXPECT_NEAR(lastClickVolume(g), 0.1f, 1e-4) << "-20 dB, the effects level";
     ASSERT_TRUE(g.press("OptionsButton"));
-    ASSERT_TRUE(g.press("SoundsButton"));  // off: this very press is already silent
-    EXPECT_EQ(clicks(g), 3);
-    EXPECT_EQ(lastClickVolume(g), 0);
+    ASSERT_TRUE(g.press("SoundsButton"));  // off: this very press is already silent, no voice at all
+    EXPECT_EQ(clicks(g), 2);
     ASSERT_TRUE(g.press("MusicButton"));
-    EXPECT_EQ(clicks(g), 4);
-    EXPECT_EQ(lastClickVolume(g), 0);
+    EXPECT_EQ(clicks(g), 2);
     ASSERT_TRUE(g.press("SoundsButton"));  // on again
-    EXPECT_EQ(clicks(g), 5);
+    EXPECT_EQ(clicks(g), 3);
     EXPECT_NEAR(lastClickVolume(g), 0.1f, 1e-4);
 }
 

@@ -33,6 +33,7 @@ TEST(MenuLoop, AFreshInstallPlaysDiesSkipsAndSeesItsBestScoreOnTheMenu) {
     ASSERT_EQ(g.t.engine.scenes().activeSceneName(), "Menu");
     EXPECT_EQ(g.screen(), "UI_Menu");
     EXPECT_GT(S_Instance::bestScore, 0);
+    g.t.run(30);  // the new best counts up to its value within a second
     EXPECT_EQ(g.text("Best/Value"), std::to_string(S_Instance::bestScore));
     EXPECT_EQ(S_Instance::numParties, 1);
     EXPECT_TRUE(g.saved());

@@ -10,9 +10,10 @@
 
 namespace {
 
-// The character runs into the course's first obstacle well before frame 100 of a run that
-// starts when the play button is pressed at frame 1.
-constexpr int kDead = 100;
+// The character runs into the course's first obstacle (the tooth in N_Learn, some 60 units
+// on) well before frame 240 of a run that starts when the play button is pressed at frame 1,
+// taking the start room's coins on the way: a run's Coins are in totalCoins as well.
+constexpr int kDead = 240;
 
 struct Played {
     test::Outcome outcome;
@@ -37,12 +38,16 @@ std::string at(int frame, const std::string& event) { return std::to_string(fram
 
 TEST(RevivePath, DiePayAndRunOnWithThePriceDoubledTwice) {
     test::TempDir dir;
+    Played life = play(dir, 0, at(1, "click PlayButton"), kDead);
+    ASSERT_EQ(life.outcome.exitCode, 0) << life.outcome.err;
+    const int coinsALife = life.state["Coins"];
     const std::string script = at(1, "click PlayButton") + at(kDead, "click PayButton") +
                                at(kDead + 1, "click PayButton") + at(2 * kDead, "click PayButton");
     Played p = play(dir, 500, script, 2 * kDead + 5);
     ASSERT_EQ(p.outcome.exitCode, 0) << p.outcome.err;
     EXPECT_EQ(p.state["scene"], "Scene_N");
-    EXPECT_EQ(p.state["totalCoins"], 500 - 50 - 100);
+    EXPECT_GT(coinsALife, 0);
+    EXPECT_EQ(p.state["totalCoins"], 500 - 50 - 100 + 2 * coinsALife) << "two lives' coins";
     EXPECT_EQ(p.state["coinPrice"], 200);
     EXPECT_EQ(p.state["PlayerSpeed"], 10.0);
     EXPECT_EQ(p.state["numParties"], 1);
@@ -56,9 +61,10 @@ TEST(RevivePath, DiePayAndRunOnWithThePriceDoubledTwice) {
 
 TEST(RevivePath, WithoutTheCoinsPayingLeavesTheScreenOpen) {
     test::TempDir dir;
-    Played p = play(dir, 49, at(1, "click PlayButton") + at(kDead, "click PayButton"), kDead + 5);
+    Played p = play(dir, 0, at(1, "click PlayButton") + at(kDead, "click PayButton"), kDead + 5);
     ASSERT_EQ(p.outcome.exitCode, 0) << p.outcome.err;
-    EXPECT_EQ(p.state["totalCoins"], 49);
+    ASSERT_LT(p.state["Coins"].get<int>(), 50);
+    EXPECT_EQ(p.state["totalCoins"], p.state["Coins"]);
     EXPECT_EQ(p.state["coinPrice"], 50);
     EXPECT_EQ(p.state["PlayerSpeed"], 0.0);
     EXPECT_EQ(p.state["timeScale"], 0.0);
@@ -85,7 +91,7 @@ TEST(RevivePath, DieSkipAndTheRunIsFoldedIntoTheSaveAndTheMenu) {
     EXPECT_EQ(file["bestScore"], score);
     EXPECT_EQ(file["averageScore"], score);
     EXPECT_EQ(file["numParties"], 1);
-    EXPECT_EQ(file["totalCoins"], 20);
+    EXPECT_EQ(file["totalCoins"], 20 + dead.state["Coins"].get<int>());
     EXPECT_EQ(file["numTaps"], p.state["numTaps"]);
 }
 
