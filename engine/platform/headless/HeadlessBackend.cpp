@@ -1,5 +1,8 @@
 #include "engine/platform/headless/HeadlessBackend.h"
 
+#include <algorithm>
+#include <cstddef>
+
 namespace eng {
 
 double HeadlessBackend::frameSeconds() {
@@ -28,35 +31,35 @@ void HeadlessBackend::pollInput(uint64_t frame, InputSample& out) {
 
 uint64_t HeadlessBackend::playSound(const AudioClip& clip, float volume, bool loop) {
     uint64_t id = nextVoice_++;
-    voices_.push_back({id, clip.seconds, clock_, volume, loop, false});
+    if (voices_.size() >= sweepAt_) {
+        std::erase_if(voices_, [this](const auto& entry) { return ended(entry.second); });
+        sweepAt_ = std::max<size_t>(64, 2 * voices_.size());
+    }
+    voices_.emplace(id, Voice{clip.seconds, clock_, volume, loop});
+    // Halving at twice the size keeps the newest kPlayedSoundsKept at an amortised constant cost.
+    if (played_.size() >= 2 * kPlayedSoundsKept)
+        played_.erase(played_.begin(), played_.end() - static_cast<std::ptrdiff_t>(kPlayedSoundsKept));
     played_.push_back({clip.path, volume, loop, clock_});
     return id;
 }
 
-const HeadlessBackend::Voice* HeadlessBackend::voice(uint64_t id) const {
-    for (const Voice& v : voices_)
-        if (v.id == id) return &v;
-    return nullptr;
-}
-
-void HeadlessBackend::stopSound(uint64_t id) {
-    for (Voice& v : voices_)
-        if (v.id == id) v.stopped = true;
-}
+void HeadlessBackend::stopSound(uint64_t id) { voices_.erase(id); }
 
 void HeadlessBackend::setSoundVolume(uint64_t id, float volume) {
-    for (Voice& v : voices_)
-        if (v.id == id) v.volume = volume;
+    if (auto it = voices_.find(id); it != voices_.end()) it->second.volume = volume;
 }
 
 bool HeadlessBackend::soundPlaying(uint64_t id) {
-    const Voice* v = voice(id);
-    return v && !v->stopped && (v->loop || clock_ - v->startedAt < v->seconds);
+    auto it = voices_.find(id);
+    if (it == voices_.end()) return false;
+    if (!ended(it->second)) return true;
+    voices_.erase(it);
+    return false;
 }
 
 float HeadlessBackend::soundVolume(uint64_t id) const {
-    const Voice* v = voice(id);
-    return v ? v->volume : 0;
+    auto it = voices_.find(id);
+    return it == voices_.end() || ended(it->second) ? 0 : it->second.volume;
 }
 
 } // namespace eng
