@@ -8,10 +8,34 @@
 // (0, -2.5), the run's time scale set to the proving scale as a run reaching it would have
 // it. The room is cleared when the character gets 3 units past the joint alive, or enters a
 // portal (the run stops without a death); it fails at a death.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/world/Witness.h"
+
+namespace eng {
+class Log;
+class Resources;
+}
+
+// The data and asset folders the proving runs read, read and parsed once and shared by every
+// run (each on a fresh engine), so a search of thousands of runs does not read the same files
+// thousands of times. The folders must not change while it lives; the room file being proved
+// is read afresh by each run.
+class ProofLibrary {
+public:
+    ProofLibrary(std::string dataRoot, std::string assetRoot);
+    ~ProofLibrary();
+    const std::string& dataRoot() const { return dataRoot_; }
+    const std::string& assetRoot() const { return assetRoot_; }
+    const eng::Resources& resources() const { return *resources_; }
+
+private:
+    std::string dataRoot_, assetRoot_;
+    std::unique_ptr<eng::Log> log_;
+    std::unique_ptr<eng::Resources> resources_;
+};
 
 struct ProofOutcome {
     bool cleared = false;
@@ -21,6 +45,8 @@ struct ProofOutcome {
 };
 
 // Plays one script through the real runner.
+ProofOutcome playRoom(const ProofLibrary& library, const std::string& roomFile, float scale,
+                      const std::vector<Press>& presses);
 ProofOutcome playRoom(const std::string& dataRoot, const std::string& assetRoot, const std::string& roomFile,
                       float scale, const std::vector<Press>& presses);
 
@@ -32,5 +58,6 @@ struct ProofResult {
 };
 
 // Searches for a clearing script at `scale`, deterministically, then measures its windows.
+ProofResult proveRoom(const ProofLibrary& library, const std::string& roomFile, float scale);
 ProofResult proveRoom(const std::string& dataRoot, const std::string& assetRoot, const std::string& roomFile,
                       float scale);
