@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -25,6 +26,7 @@ struct Resources::Store {
     std::map<std::string, std::unique_ptr<Sprite>> sprites;  // nullptr: known missing
     std::map<std::string, std::unique_ptr<AudioClip>> clips;
     std::map<std::string, std::unique_ptr<Template>> templates;
+    std::set<std::string> checked;  // names of kept templates
     std::map<std::string, nlohmann::json> controllers;
     std::unique_ptr<RoomFile> legend;
     bool legendRead = false;
@@ -39,11 +41,20 @@ Resources::Resources(std::string dataRoot, std::string assetRoot, Log& log)
 
 Resources::~Resources() = default;
 
-void Resources::forgetTemplate(const std::string& name) { store_->templates.erase(name); }
+void Resources::forgetTemplate(const std::string& name) {
+    store_->templates.erase(name);
+    store_->checked.erase(name);
+}
 
 bool Resources::keeps(const Template& tmpl) const {
     auto it = store_->templates.find(tmpl.name);
     return it != store_->templates.end() && it->second.get() == &tmpl;
+}
+
+bool Resources::checkedBefore(const Template& tmpl) const { return keeps(tmpl) && store_->checked.count(tmpl.name); }
+
+void Resources::markChecked(const Template& tmpl) {
+    if (keeps(tmpl)) store_->checked.insert(tmpl.name);
 }
 
 void Resources::shareStoreWith(const Resources& other) {

@@ -46,6 +46,9 @@ public:
     void forgetTemplate(const std::string& name);
     // Whether `tmpl` is one of the templates above, which live as long as these Resources.
     bool keeps(const Template& tmpl) const;
+    // Kept templates a scene loader has built cleanly to check them (see SceneLoader).
+    bool checkedBefore(const Template& tmpl) const;
+    void markChecked(const Template& tmpl);
     // The room file behind a room template, parsed; throws DataError ("file:line:column: ...").
     // `file` is a path; the room is named after the file.
     RoomFile roomFile(const std::string& file);
@@ -70,10 +73,10 @@ public:
 
     // From now on these resources and `other` keep what they read in one store: sprites,
     // sounds, templates, animation controllers, the room legend, and scene and mixer files
-    // parsed once. For many short-lived engines over the same folders in one process (a search
-    // that plays thousands of runs, each on a fresh engine), which then read no file twice;
-    // a file changed on disk meanwhile is not seen, and a template forgotten is forgotten for
-    // all. Call it before these resources load anything (what they hold is let go). Mixers
+    // parsed once, and which templates were checked. For many short-lived engines over the same
+    // folders and component types in one process (a search that plays thousands of runs, each
+    // on a fresh engine), which then read no file twice and check no template twice; a file
+    // changed on disk meanwhile is not seen, and a template forgotten is forgotten for all. Call it before these resources load anything (what they hold is let go). Mixers
     // stay each engine's own, since their volumes are the game's state.
     void shareStoreWith(const Resources& other);
 

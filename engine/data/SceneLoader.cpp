@@ -255,7 +255,8 @@ GameObject* SceneLoader::copyPrototype(const Prototype& p, Recordings* recording
 }
 
 void SceneLoader::checkTemplate(const Template& tmpl) {
-    if (checked_.count(tmpl.name) || checking_.count(tmpl.name)) return;
+    // Another engine over the same resources may have checked it already.
+    if (checked_.count(tmpl.name) || checking_.count(tmpl.name) || engine_.resources().checkedBefore(tmpl)) return;
     checking_.insert(tmpl.name);
     try {
         engine_.discard(buildTemplate(tmpl));
@@ -265,6 +266,7 @@ void SceneLoader::checkTemplate(const Template& tmpl) {
     }
     checking_.erase(tmpl.name);
     checked_.insert(tmpl.name);
+    engine_.resources().markChecked(tmpl);
 }
 
 GameObject* SceneLoader::buildEntry(Build& build, const json& entry, GameObject* parent, const std::string& parentPath,

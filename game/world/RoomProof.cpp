@@ -53,6 +53,12 @@ ProofLibrary::ProofLibrary(std::string dataRoot, std::string assetRoot)
 
 ProofLibrary::~ProofLibrary() = default;
 
+const eng::Template& ProofLibrary::room(const std::string& roomFile) const {
+    auto it = rooms_.find(roomFile);
+    if (it == rooms_.end()) it = rooms_.emplace(roomFile, resources_->roomTemplate(roomFile)).first;
+    return it->second;
+}
+
 ProofOutcome playRoom(const std::string& dataRoot, const std::string& assetRoot, const std::string& roomFile,
                       float scale, const std::vector<Press>& presses) {
     return playRoom(ProofLibrary(dataRoot, assetRoot), roomFile, scale, presses);
@@ -70,9 +76,9 @@ ProofOutcome playRoom(const ProofLibrary& library, const std::string& roomFile, 
     S_Instance::Reset();
     resolveStartingSkin(engine);
     S_Instance::StockedTimeScale = scale;
-    eng::Template room;
+    const eng::Template* room = nullptr;
     try {
-        room = engine.resources().roomTemplate(roomFile);
+        room = &library.room(roomFile);
     } catch (const eng::DataError& e) {
         outcome.error = e.what();
         return outcome;
@@ -84,7 +90,7 @@ ProofOutcome playRoom(const ProofLibrary& library, const std::string& roomFile, 
         outcome.error = "the proving scene has no P_Player";
         return outcome;
     }
-    if (!engine.instantiate(room, {0, S_Rooms::kHeight, 0})) {
+    if (!engine.instantiate(*room, {0, S_Rooms::kHeight, 0})) {
         outcome.error = "the room cannot be built; run tavrune rooms check on it";
         return outcome;
     }

@@ -8,21 +8,22 @@
 // (0, -2.5), the run's time scale set to the proving scale as a run reaching it would have
 // it. The room is cleared when the character gets 3 units past the joint alive, or enters a
 // portal (the run stops without a death); it fails at a death.
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/data/Resources.h"
 #include "game/world/Witness.h"
 
 namespace eng {
 class Log;
-class Resources;
 }
 
-// The data and asset folders the proving runs read, read and parsed once and shared by every
-// run (each on a fresh engine), so a search of thousands of runs does not read the same files
-// thousands of times. The folders must not change while it lives; the room file being proved
-// is read afresh by each run.
+// The data and asset folders the proving runs read, and the rooms they prove, read and parsed
+// once and shared by every run (each on a fresh engine), so a search of thousands of runs does
+// not read and check the same files thousands of times. The files must not change while it
+// lives.
 class ProofLibrary {
 public:
     ProofLibrary(std::string dataRoot, std::string assetRoot);
@@ -30,11 +31,14 @@ public:
     const std::string& dataRoot() const { return dataRoot_; }
     const std::string& assetRoot() const { return assetRoot_; }
     const eng::Resources& resources() const { return *resources_; }
+    // The room file's template, built on first use; throws DataError like Resources does.
+    const eng::Template& room(const std::string& roomFile) const;
 
 private:
     std::string dataRoot_, assetRoot_;
     std::unique_ptr<eng::Log> log_;
     std::unique_ptr<eng::Resources> resources_;
+    mutable std::map<std::string, eng::Template> rooms_;
 };
 
 struct ProofOutcome {
