@@ -91,6 +91,8 @@ std::string Engine::loadSceneNow(const std::string& name) {
     }
     unloadScene();
     scenes_.active_ = name;
+    vSyncCount_ = kDefaultVSyncCount;
+    targetFrameRate_ = kDefaultTargetFrameRate;
     commit(built);
     return {};
 }
