@@ -3,6 +3,7 @@
 // resident set is read from the kernel when it ends (wait4). The window needs a display;
 // under Xvfb: xvfb-run -a build/bench/tavrune_memory_bench
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -14,6 +15,11 @@
 #include <vector>
 
 extern char** environ;
+
+// Without the windowed backend there is no bare SDL program to stand beside.
+#ifndef TAVRUNE_BARE_BINARY
+#define TAVRUNE_BARE_BINARY ""
+#endif
 
 namespace {
 
@@ -64,10 +70,47 @@ void measure(benchmark::State& state, bool window, int frames) {
     fs::remove_all(dir);
 }
 
+// The bare SDL program drawing a run's frame ($TAVRUNE_BENCH_FRAMES/run.frame, written by the
+// busy benchmark) as many frames as the window case above.
+void BM_PeakMemoryBare(benchmark::State& state) {
+    const char* dir = std::getenv("TAVRUNE_BENCH_FRAMES");
+    std::string frame = (dir && *dir ? std::string(dir) : (fs::temp_directory_path() / "tavrune-bench-frames").string()) +
+                        "/run.frame";
+    if (!*TAVRUNE_BARE_BINARY || !std::getenv("DISPLAY") || !fs::exists(frame)) {
+        state.SkipWithError("needs DISPLAY and the run's frame from the busy benchmark");
+        return;
+    }
+    std::string binary = TAVRUNE_BARE_BINARY;
+    char* argv[] = {binary.data(), const_cast<char*>("frames"), frame.data(), const_cast<char*>("300"),
+                    const_cast<char*>("30"), nullptr};
+    long peakKiB = 0;
+    int failures = 0;
+    // Its figures go to its stdout, which is the benchmark's report.
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    for (auto _ : state) {
+        pid_t pid = 0;
+        if (posix_spawn(&pid, binary.c_str(), &quiet, nullptr, argv, environ) != 0) {
+            state.SkipWithError("cannot start the bare program");
+            break;
+        }
+        int status = 0;
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
+        failures += !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        peakKiB = std::max(peakKiB, usage.ru_maxrss);
+    }
+    posix_spawn_file_actions_destroy(&quiet);
+    state.counters["peak_rss_MiB"] = static_cast<double>(peakKiB) / 1024.0;
+    state.counters["failed_runs"] = failures;
+}
+
 void BM_PeakMemoryHeadless(benchmark::State& state) { measure(state, false, 1800); }
 void BM_PeakMemoryWindow(benchmark::State& state) { measure(state, true, 300); }
 BENCHMARK(BM_PeakMemoryHeadless)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PeakMemoryWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PeakMemoryBare)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
