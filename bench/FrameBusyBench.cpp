@@ -23,15 +23,10 @@
 #include <vector>
 
 #define BENCH_FRAME_FILE_WRITER
+#include "bench/BenchGame.h"
 #include "bench/FrameFile.h"
-#include "engine/core/Engine.h"
 #include "engine/platform/sdl/SdlBackend.h"
-#include "game/Boot.h"
-#include "game/GamePaths.h"
-#include "game/GameTypes.h"
 #include "game/bot/Bot.h"
-#include "game/services/S_GooglePlayInitialization.h"
-#include "game/services/Services.h"
 #include "game/state/S_Instance.h"
 
 extern char** environ;
@@ -99,15 +94,12 @@ void BM_FrameBusyWhileTheBotPlays(benchmark::State& state) {
         }
         PaceClock paced(*window);
         BotBackend input(paced);
-        eng::Engine engine(input, eng::EngineConfig{gamePaths().data, gamePaths().assets, dir, 1});
-        Services services(engine, Settings::load(gamePaths().data, dir, engine.log()));
-        registerGameTypes(engine);
-        resolveStartingSkin(engine);
-        if (std::string error = bootGame(engine, "Menu"); !error.empty()) {
-            state.SkipWithError(error.c_str());
+        bench::BenchGame game(input, dir, "Menu");
+        if (!game.error.empty()) {
+            state.SkipWithError(game.error.c_str());
             return;
         }
-        createGameServicesStartup(engine);
+        eng::Engine& engine = game.engine;
         Bot bot(engine, 1);
         input.attach(bot);
         paced.keepNext = true;

@@ -24,13 +24,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "bench/BenchGame.h"
 #include "engine/platform/sdl/SdlBackend.h"
-#include "game/Boot.h"
-#include "game/GamePaths.h"
-#include "game/GameTypes.h"
-#include "game/services/S_GooglePlayInitialization.h"
-#include "game/services/Services.h"
 
 extern char** environ;
 
@@ -66,15 +61,12 @@ void idleGame(benchmark::State& state, Still still) {
     long frames = 0;
     for (auto _ : state) {
         eng::SdlBackend window(eng::SdlBackendOptions{"Tavrune", kFont, true});
-        eng::Engine engine(window, eng::EngineConfig{gamePaths().data, gamePaths().assets, dir, 1});
-        Services services(engine, Settings::load(gamePaths().data, dir, engine.log()));
-        registerGameTypes(engine);
-        resolveStartingSkin(engine);
-        if (std::string error = bootGame(engine, still == Still::Pause ? "Scene_N" : "Menu"); !error.empty()) {
-            state.SkipWithError(error.c_str());
+        bench::BenchGame game(window, dir, still == Still::Pause ? "Scene_N" : "Menu");
+        if (!game.error.empty()) {
+            state.SkipWithError(game.error.c_str());
             break;
         }
-        createGameServicesStartup(engine);
+        eng::Engine& engine = game.engine;
         play(engine, 1);
         SDL_Event e{};
         if (still == Still::Pause) {

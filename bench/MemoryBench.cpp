@@ -34,6 +34,31 @@ std::string writeScript(const fs::path& dir, int frames) {
     return path.string();
 }
 
+// Starts `argv` (null-terminated) once per iteration with its stdout on /dev/null, since the
+// benchmark's report goes there, and records the largest peak resident set.
+void peakOf(benchmark::State& state, const std::vector<char*>& argv) {
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    long peakKiB = 0;
+    int failures = 0;
+    for (auto _ : state) {
+        pid_t pid = 0;
+        if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ) != 0) {
+            state.SkipWithError("cannot start the program");
+            break;
+        }
+        int status = 0;
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
+        failures += !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        peakKiB = std::max(peakKiB, usage.ru_maxrss);
+    }
+    posix_spawn_file_actions_destroy(&quiet);
+    state.counters["peak_rss_MiB"] = static_cast<double>(peakKiB) / 1024.0;
+    state.counters["failed_runs"] = failures;
+}
+
 void measure(benchmark::State& state, bool window, int frames) {
     if (window && !std::getenv("DISPLAY")) {
         state.SkipWithError("no DISPLAY: run it under xvfb-run");
@@ -50,23 +75,8 @@ void measure(benchmark::State& state, bool window, int frames) {
         argv.push_back(script.data());
     }
     argv.push_back(nullptr);
-    long peakKiB = 0;
-    int failures = 0;
-    for (auto _ : state) {
-        pid_t pid = 0;
-        if (posix_spawn(&pid, binary.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
-            state.SkipWithError("cannot start tavrune");
-            return;
-        }
-        int status = 0;
-        rusage usage{};
-        wait4(pid, &status, 0, &usage);
-        failures += !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        peakKiB = std::max(peakKiB, usage.ru_maxrss);
-    }
-    state.counters["peak_rss_MiB"] = static_cast<double>(peakKiB) / 1024.0;
+    peakOf(state, argv);
     state.counters["frames"] = frames;
-    state.counters["failed_runs"] = failures;
     fs::remove_all(dir);
 }
 
@@ -81,29 +91,8 @@ void BM_PeakMemoryBare(benchmark::State& state) {
         return;
     }
     std::string binary = TAVRUNE_BARE_BINARY;
-    char* argv[] = {binary.data(), const_cast<char*>("frames"), frame.data(), const_cast<char*>("300"),
-                    const_cast<char*>("30"), nullptr};
-    long peakKiB = 0;
-    int failures = 0;
-    // Its figures go to its stdout, which is the benchmark's report.
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    for (auto _ : state) {
-        pid_t pid = 0;
-        if (posix_spawn(&pid, binary.c_str(), &quiet, nullptr, argv, environ) != 0) {
-            state.SkipWithError("cannot start the bare program");
-            break;
-        }
-        int status = 0;
-        rusage usage{};
-        wait4(pid, &status, 0, &usage);
-        failures += !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        peakKiB = std::max(peakKiB, usage.ru_maxrss);
-    }
-    posix_spawn_file_actions_destroy(&quiet);
-    state.counters["peak_rss_MiB"] = static_cast<double>(peakKiB) / 1024.0;
-    state.counters["failed_runs"] = failures;
+    peakOf(state, {binary.data(), const_cast<char*>("frames"), frame.data(), const_cast<char*>("300"),
+                   const_cast<char*>("30"), nullptr});
 }
 
 void BM_PeakMemoryHeadless(benchmark::State& state) { measure(state, false, 1800); }

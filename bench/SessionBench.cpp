@@ -14,14 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "bench/BenchGame.h"
 #include "engine/platform/headless/HeadlessBackend.h"
-#include "game/Boot.h"
-#include "game/GamePaths.h"
-#include "game/GameTypes.h"
 #include "game/bot/Bot.h"
-#include "game/services/S_GooglePlayInitialization.h"
-#include "game/services/Services.h"
 
 namespace {
 
@@ -53,15 +48,12 @@ void BM_BotSessionStaysFlat(benchmark::State& state) {
     for (auto _ : state) {
         eng::HeadlessBackend headless(1.0 / 30.0);
         BotBackend input(headless);
-        eng::Engine engine(input, eng::EngineConfig{gamePaths().data, gamePaths().assets, dir, 1});
-        Services services(engine, Settings::load(gamePaths().data, dir, engine.log()));
-        registerGameTypes(engine);
-        resolveStartingSkin(engine);
-        if (std::string error = bootGame(engine, "Menu"); !error.empty()) {
-            state.SkipWithError(error.c_str());
+        bench::BenchGame game(input, dir, "Menu");
+        if (!game.error.empty()) {
+            state.SkipWithError(game.error.c_str());
             break;
         }
-        createGameServicesStartup(engine);
+        eng::Engine& engine = game.engine;
         Bot bot(engine, 1);
         input.attach(bot);
         long frame = 0;
