@@ -72,12 +72,13 @@ public:
     const std::map<std::string, std::unique_ptr<AudioMixer>>& mixers() const { return mixers_; }
 
     // From now on these resources and `other` keep what they read in one store: sprites,
-    // sounds, templates, animation controllers, the room legend, and scene and mixer files
-    // parsed once, and which templates were checked. For many short-lived engines over the same
+    // sounds, templates, animation controllers, the room legend, scene and mixer files parsed
+    // once, and which templates were checked. For many short-lived engines over the same
     // folders and component types in one process (a search that plays thousands of runs, each
     // on a fresh engine), which then read no file twice and check no template twice; a file
-    // changed on disk meanwhile is not seen, and a template forgotten is forgotten for all. Call it before these resources load anything (what they hold is let go). Mixers
-    // stay each engine's own, since their volumes are the game's state.
+    // changed on disk meanwhile is not seen, and a template forgotten is forgotten for all.
+    // Call it before these resources load anything (what they hold is let go). Mixers stay
+    // each engine's own, since their volumes are the game's state.
     void shareStoreWith(const Resources& other);
 
 private:
