@@ -2,9 +2,16 @@
 // all a frame does (input, updates, physics, building the draw list, drawing, presenting)
 // and not the wait for the next frame, timed around the engine's call to pace(). Under Xvfb
 // it measures Mesa's software renderer: xvfb-run -a build/bench/tavrune_frame_busy_bench
-// Reports p50, p99 and the worst frame over kFrames frames (at 30 or 60 frames a second, as
-// the scene asks: about twenty seconds).
+// Reports p50, p99 and the worst frame over all frames, and p50 and p99 over the frames of a
+// run alone (the bot spends most frames on menus), until kRunFrames of those have been seen.
+//
+// It writes the menu's first frame and a frame of a run to $TAVRUNE_BENCH_FRAMES (default: a
+// folder in the temporary directory) as frame files (FrameFile.h), and then has the bare SDL
+// program (BareSdl.cpp) draw the run's frame as many times at 30 frames a second: the floor
+// the run's frames are measured against.
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,25 +22,50 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
+#define BENCH_FRAME_FILE_WRITER
+#include "bench/BenchGame.h"
+#include "bench/FrameFile.h"
 #include "engine/platform/sdl/SdlBackend.h"
-#include "game/Boot.h"
-#include "game/GamePaths.h"
-#include "game/GameTypes.h"
 #include "game/bot/Bot.h"
-#include "game/services/S_GooglePlayInitialization.h"
-#include "game/services/Services.h"
+#include "game/state/S_Instance.h"
+
+extern char** environ;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kFrames = 900;
+constexpr int kRunFrames = 300;
+constexpr int kMaxFrames = 4000;
+// The frame of a run written for the bare program: far enough in for the HUD and rooms.
+constexpr int kWrittenRunFrame = 120;
 constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
-// Counts the seconds spent waiting in pace(), so they can be taken out of a frame.
+std::string framesDir() {
+    const char* dir = std::getenv("TAVRUNE_BENCH_FRAMES");
+    return dir && *dir ? dir : (std::filesystem::temp_directory_path() / "tavrune-bench-frames").string();
+}
+
+// The median and the 99th percentile of `ms`, sorted here.
+std::pair<double, double> percentiles(std::vector<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    auto at = [&](double q) { return ms.empty() ? 0 : ms[static_cast<size_t>(q * static_cast<double>(ms.size() - 1))]; };
+    return {at(0.5), at(0.99)};
+}
+
+// Counts the seconds spent waiting in pace(), so they can be taken out of a frame, and keeps
+// the draw list last presented.
 class PaceClock : public eng::ForwardingBackend {
 public:
     using ForwardingBackend::ForwardingBackend;
+    void present(const eng::DrawList& list) override {
+        if (keepNext) {
+            kept = list;
+            keepNext = false;
+        }
+        inner_.present(list);
+    }
+    bool keepNext = false;
+    eng::DrawList kept;
     void pace(int vSyncCount, int targetFrameRate) override {
         auto start = Clock::now();
         inner_.pace(vSyncCount, targetFrameRate);
@@ -49,7 +81,9 @@ void BM_FrameBusyWhileTheBotPlays(benchmark::State& state) {
     }
     std::string dir = (std::filesystem::temp_directory_path() / "tavrune-frame-busy").string();
     std::filesystem::create_directories(dir);
-    std::vector<double> busy;
+    std::vector<double> busy, inRun;
+    const std::string frames = framesDir();
+    std::filesystem::create_directories(frames);
     for (auto _ : state) {
         std::unique_ptr<eng::SdlBackend> window;
         try {
@@ -60,34 +94,85 @@ void BM_FrameBusyWhileTheBotPlays(benchmark::State& state) {
         }
         PaceClock paced(*window);
         BotBackend input(paced);
-        eng::Engine engine(input, eng::EngineConfig{gamePaths().data, gamePaths().assets, dir, 1});
-        Services services(engine, Settings::load(gamePaths().data, dir, engine.log()));
-        registerGameTypes(engine);
-        resolveStartingSkin(engine);
-        if (std::string error = bootGame(engine, "Menu"); !error.empty()) {
-            state.SkipWithError(error.c_str());
+        bench::BenchGame game(input, dir, "Menu");
+        if (!game.error.empty()) {
+            state.SkipWithError(game.error.c_str());
             return;
         }
-        createGameServicesStartup(engine);
+        eng::Engine& engine = game.engine;
         Bot bot(engine, 1);
         input.attach(bot);
-        for (int f = 0; f < kFrames && !engine.quitRequested(); ++f) {
+        paced.keepNext = true;
+        for (int f = 0; f < kMaxFrames && inRun.size() < kRunFrames && !engine.quitRequested(); ++f) {
             auto start = Clock::now();
             const double waitedBefore = paced.waited;
             engine.frame();
-            busy.push_back(std::chrono::duration<double>(Clock::now() - start).count() - (paced.waited - waitedBefore));
+            const double ms = (std::chrono::duration<double>(Clock::now() - start).count() - (paced.waited - waitedBefore)) * 1e3;
+            busy.push_back(ms);
+            if (f == 0) bench::writeFrameFile(frames + "/menu.frame", paced.kept);
+            // A frame of a run: the character runs (the bot's own test) in a mode's scene.
+            const std::string& scene = engine.scenes().activeSceneName();
+            if (S_Instance::PlayerSpeed > 0 && scene != "Menu" && scene != "Boot") {
+                inRun.push_back(ms);
+                if (inRun.size() == kWrittenRunFrame) paced.keepNext = true;
+                if (inRun.size() == kWrittenRunFrame + 1) bench::writeFrameFile(frames + "/run.frame", paced.kept);
+            }
         }
-        state.SetIterationTime(busy.empty() ? 0 : busy.back());
+        state.SetIterationTime(busy.empty() ? 0 : busy.back() * 1e-3);
     }
-    std::sort(busy.begin(), busy.end());
-    auto at = [&](double q) { return busy.empty() ? 0 : busy[static_cast<size_t>(q * (busy.size() - 1))] * 1e3; };
-    state.counters["p50_ms"] = at(0.5);
-    state.counters["p99_ms"] = at(0.99);
-    state.counters["worst_ms"] = at(1.0);
+    const auto [p50, p99] = percentiles(busy);
+    const auto [runP50, runP99] = percentiles(inRun);
+    state.counters["p50_ms"] = p50;
+    state.counters["p99_ms"] = p99;
+    state.counters["worst_ms"] = busy.empty() ? 0 : *std::max_element(busy.begin(), busy.end());
     state.counters["frames"] = static_cast<double>(busy.size());
+    state.counters["in_run_p50_ms"] = runP50;
+    state.counters["in_run_p99_ms"] = runP99;
+    state.counters["in_run_frames"] = static_cast<double>(inRun.size());
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_FrameBusyWhileTheBotPlays)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The bare program drawing the run's frame written above, kRunFrames times at 30 a second.
+void BM_FrameBusyBareProgram(benchmark::State& state) {
+    const std::string frame = framesDir() + "/run.frame";
+    if (!std::getenv("DISPLAY") || !std::filesystem::exists(frame)) {
+        state.SkipWithError("needs DISPLAY and the run's frame from BM_FrameBusyWhileTheBotPlays");
+        return;
+    }
+    std::string binary = TAVRUNE_BARE_BINARY, count = std::to_string(kRunFrames), file = frame;
+    double p50 = 0, p99 = 0;
+    for (auto _ : state) {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            state.SkipWithError("cannot make a pipe");
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        char* argv[] = {binary.data(), const_cast<char*>("frames"), file.data(), count.data(), const_cast<char*>("30"), nullptr};
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        std::string out;
+        char buffer[256];
+        for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<size_t>(n));
+        close(fds[0]);
+        int status = 0;
+        if (spawned == 0) waitpid(pid, &status, 0);
+        if (spawned != 0 || std::sscanf(out.c_str(), "p50_ms %lf p99_ms %lf", &p50, &p99) != 2) {
+            state.SkipWithError("the bare program did not run");
+            return;
+        }
+        state.SetIterationTime(p50 * 1e-3);
+    }
+    state.counters["p50_ms"] = p50;
+    state.counters["p99_ms"] = p99;
+}
+BENCHMARK(BM_FrameBusyBareProgram)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

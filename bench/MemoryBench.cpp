@@ -4,6 +4,7 @@
 // resident set is read from the kernel when it ends (wait4). The window needs a display;
 // under Xvfb: xvfb-run -a build/bench/tavrune_memory_bench
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -16,6 +17,11 @@
 
 extern char** environ;
 
+// Without the windowed backend there is no bare SDL program to stand beside.
+#ifndef TAVRUNE_BARE_BINARY
+#define TAVRUNE_BARE_BINARY ""
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -27,6 +33,31 @@ std::string writeScript(const fs::path& dir, int frames) {
     std::ofstream out(path);
     for (int f = 20; f < frames; f += 30) out << f << " down\n" << f + 15 << " up\n";
     return path.string();
+}
+
+// Starts `argv` (null-terminated) once per iteration with its stdout on /dev/null, since the
+// benchmark's report goes there, and records the largest peak resident set.
+void peakOf(benchmark::State& state, const std::vector<char*>& argv) {
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    long peakKiB = 0;
+    int failures = 0;
+    for (auto _ : state) {
+        pid_t pid = 0;
+        if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ) != 0) {
+            state.SkipWithError("cannot start the program");
+            break;
+        }
+        int status = 0;
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
+        failures += !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        peakKiB = std::max(peakKiB, usage.ru_maxrss);
+    }
+    posix_spawn_file_actions_destroy(&quiet);
+    state.counters["peak_rss_MiB"] = static_cast<double>(peakKiB) / 1024.0;
+    state.counters["failed_runs"] = failures;
 }
 
 // `bot`: a bot plays instead of the script (many more presses and button presses, so a long
@@ -48,24 +79,24 @@ void measure(benchmark::State& state, bool window, int frames, bool bot = false)
         argv.push_back(bot ? botSeed.data() : script.data());
     }
     argv.push_back(nullptr);
-    long peakKiB = 0;
-    int failures = 0;
-    for (auto _ : state) {
-        pid_t pid = 0;
-        if (posix_spawn(&pid, binary.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
-            state.SkipWithError("cannot start tavrune");
-            return;
-        }
-        int status = 0;
-        rusage usage{};
-        wait4(pid, &status, 0, &usage);
-        failures += !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        peakKiB = std::max(peakKiB, usage.ru_maxrss);
-    }
-    state.counters["peak_rss_MiB"] = static_cast<double>(peakKiB) / 1024.0;
+    peakOf(state, argv);
     state.counters["frames"] = frames;
-    state.counters["failed_runs"] = failures;
     fs::remove_all(dir);
+}
+
+// The bare SDL program drawing a run's frame ($TAVRUNE_BENCH_FRAMES/run.frame, written by the
+// busy benchmark) as many frames as the window case above.
+void BM_PeakMemoryBare(benchmark::State& state) {
+    const char* dir = std::getenv("TAVRUNE_BENCH_FRAMES");
+    std::string frame = (dir && *dir ? std::string(dir) : (fs::temp_directory_path() / "tavrune-bench-frames").string()) +
+                        "/run.frame";
+    if (!*TAVRUNE_BARE_BINARY || !std::getenv("DISPLAY") || !fs::exists(frame)) {
+        state.SkipWithError("needs DISPLAY and the run's frame from the busy benchmark");
+        return;
+    }
+    std::string binary = TAVRUNE_BARE_BINARY;
+    peakOf(state, {binary.data(), const_cast<char*>("frames"), frame.data(), const_cast<char*>("300"),
+                   const_cast<char*>("30"), nullptr});
 }
 
 void BM_PeakMemoryHeadless(benchmark::State& state) { measure(state, false, 1800); }
@@ -76,8 +107,7 @@ void BM_PeakMemoryHeadlessMillionFramesBot(benchmark::State& state) { measure(st
 void BM_PeakMemoryHeadlessShortBot(benchmark::State& state) { measure(state, false, 30000, true); }
 BENCHMARK(BM_PeakMemoryHeadless)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PeakMemoryWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_PeakMemoryHeadlessShortBot)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_PeakMemoryHeadlessMillionFramesBot)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PeakMemoryBare)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

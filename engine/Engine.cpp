@@ -103,6 +103,8 @@ std::string Engine::loadSceneNow(const std::string& name) {
     world_.unloadScene();
     // Contacts between the old scene's objects mean nothing to the new one.
     physics_->dropPending();
+    vSyncCount_ = kDefaultVSyncCount;
+    targetFrameRate_ = kDefaultTargetFrameRate;
     world_.sceneLoaded(name, built);
     return {};
 }

@@ -55,7 +55,11 @@ public:
     // What the game lends its components (see Hosted.h).
     Hosted& hosted() { return world_.hosted(); }
 
-    // Frame pacing, as the game asks for it (the backend does the waiting).
+    // Frame pacing, as the game asks for it (the backend does the waiting). The pacing belongs
+    // to the scene: each scene starts at these defaults, whatever the one before asked for,
+    // and its components may ask for their own in awake.
+    static constexpr int kDefaultVSyncCount = 1;
+    static constexpr int kDefaultTargetFrameRate = 60;
     void setVSyncCount(int count) { vSyncCount_ = count; }
     void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
     int vSyncCount() const { return vSyncCount_; }
@@ -152,8 +156,8 @@ private:
     uint64_t framesDone_ = 0;
     // Until a scene asks for its own pacing (the runners ask for 30), frames are paced like a
     // display, so a menu does not spin a core.
-    int vSyncCount_ = 1;
-    int targetFrameRate_ = 60;
+    int vSyncCount_ = kDefaultVSyncCount;
+    int targetFrameRate_ = kDefaultTargetFrameRate;
     bool quit_ = false;
 };
 

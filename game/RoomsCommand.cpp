@@ -40,11 +40,12 @@ int prove(const std::vector<std::string>& files) {
     };
     std::vector<Row> rows;
     int failed = 0;
+    const ProofLibrary library(gamePaths().data, gamePaths().assets);
     for (const std::string& file : files) {
         Row row{std::filesystem::path(file).stem().string(), {}, 0, "-"};
         bool ok = true;
         for (float scale : kProvingScales) {
-            ProofResult r = proveRoom(gamePaths().data, gamePaths().assets, file, scale);
+            ProofResult r = proveRoom(library, file, scale);
             row.runs += r.runs;
             if (!r.found) {
                 std::printf("%s: not proven at time scale %s: %s\n", file.c_str(), formatScale(scale).c_str(),

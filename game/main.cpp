@@ -1,4 +1,5 @@
 // The tavrune command: a window to play in, or a headless run for tests and bots.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,6 +45,35 @@ int fail(int code, const std::string& message) {
     return code;
 }
 
+// A benchmark that starts the game passes a pipe in TAVRUNE_FIRST_FRAME_FD and is told when
+// the first frame (the first scene's) has been drawn and shown. Only a pipe is written to:
+// a number naming a descriptor that was closed when the game started may by the first frame
+// be the display's socket, and a stray byte there corrupts its stream and hangs the game.
+class FirstFrameSignal {
+public:
+    // Looks at the descriptor now, before the window opens any of its own.
+    FirstFrameSignal() {
+        const char* env = std::getenv("TAVRUNE_FIRST_FRAME_FD");
+        if (!env || !*env) return;
+        char* end = nullptr;
+        long fd = std::strtol(env, &end, 10);
+        if (*end == '\0' && fd >= 0 && fd <= 1 << 20 && isPipe(static_cast<int>(fd))) fd_ = static_cast<int>(fd);
+    }
+    // Writes the one byte, the first time only.
+    void send() {
+        if (fd_ < 0) return;
+        if (isPipe(fd_) && ::write(fd_, "1", 1) == 1) ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    static bool isPipe(int fd) {
+        struct stat st {};
+        return ::fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode);
+    }
+    int fd_ = -1;
+};
+
 std::string userDataDir() {
 #ifdef TAVRUNE_HAS_SDL
     return eng::SdlBackend::userDataDir();
@@ -66,6 +96,7 @@ int main(int argc, char** argv) {
     case ParseResult::Error: return fail(2, error);
     case ParseResult::Run: break;
     }
+    FirstFrameSignal firstFrame;
     ReplayPlayback playback;
     if (options.replay) {
         if (std::string why = playback.open(*options.replay); !why.empty()) return fail(playback.edited() ? 1 : 2, why);
@@ -151,9 +182,6 @@ int main(int argc, char** argv) {
     createGameServicesStartup(engine);
     if (!SaveSystem::refusal().empty()) showSaveRefusal(engine, SaveSystem::refusal());
 
-    // A benchmark that starts the game passes a pipe here and is told when the first frame
-    // (the first scene's) has been drawn and shown.
-    const char* firstFrameFd = std::getenv("TAVRUNE_FIRST_FRAME_FD");
     std::optional<Bot> bot;
     if (botInput)
         botInput->attach(bot.emplace(engine, *options.bot,
@@ -176,7 +204,7 @@ int main(int argc, char** argv) {
                 finish();
                 return fail(3, "bot: " + broken.front());
             }
-        if (firstFrameFd && engine.framesDone() == 1 && ::write(std::atoi(firstFrameFd), "1", 1) < 0) firstFrameFd = nullptr;
+        if (engine.framesDone() == 1) firstFrame.send();
     }
 
     const uint64_t ended = finish();

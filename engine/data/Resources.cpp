@@ -1,11 +1,13 @@
 #include "engine/data/Resources.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -18,10 +20,48 @@ namespace eng {
 
 namespace fs = std::filesystem;
 
+struct Resources::Store {
+    bool manifestRead = false;
+    nlohmann::json manifest;
+    std::map<std::string, std::unique_ptr<Sprite>> sprites;  // nullptr: known missing
+    std::map<std::string, std::unique_ptr<AudioClip>> clips;
+    std::map<std::string, std::unique_ptr<Template>> templates;
+    std::set<std::string> checked;  // names of kept templates
+    std::map<std::string, nlohmann::json> controllers;
+    std::unique_ptr<RoomFile> legend;
+    bool legendRead = false;
+    // Scene and mixer files by relative path, kept only in a shared store: an engine of its
+    // own reads them afresh at each load, so a file edited between two loads is seen.
+    bool shared = false;
+    std::map<std::string, nlohmann::json> documents;
+};
+
 Resources::Resources(std::string dataRoot, std::string assetRoot, Log& log)
-    : dataRoot_(std::move(dataRoot)), assetRoot_(std::move(assetRoot)), log_(log) {}
+    : dataRoot_(std::move(dataRoot)), assetRoot_(std::move(assetRoot)), log_(log), store_(std::make_shared<Store>()) {}
 
 Resources::~Resources() = default;
+
+void Resources::forgetTemplate(const std::string& name) {
+    store_->templates.erase(name);
+    store_->checked.erase(name);
+}
+
+bool Resources::keeps(const Template& tmpl) const {
+    auto it = store_->templates.find(tmpl.name);
+    return it != store_->templates.end() && it->second.get() == &tmpl;
+}
+
+bool Resources::checkedBefore(const Template& tmpl) const { return keeps(tmpl) && store_->checked.count(tmpl.name); }
+
+void Resources::markChecked(const Template& tmpl) {
+    if (keeps(tmpl)) store_->checked.insert(tmpl.name);
+}
+
+void Resources::shareStoreWith(const Resources& other) {
+    assert(dataRoot_ == other.dataRoot_ && assetRoot_ == other.assetRoot_);
+    store_ = other.store_;
+    store_->shared = true;
+}
 
 bool Resources::safeName(const std::string& name) {
     if (name.empty() || name.size() > 128) return false;
@@ -40,6 +80,14 @@ bool Resources::safePath(const std::string& path) {
 }
 
 nlohmann::json Resources::readJson(const std::string& relative) const {
+    if (store_->shared) {
+        if (auto it = store_->documents.find(relative); it != store_->documents.end()) return it->second;
+        return store_->documents[relative] = parseJsonFile(relative);
+    }
+    return parseJsonFile(relative);
+}
+
+nlohmann::json Resources::parseJsonFile(const std::string& relative) const {
     std::string file = dataPath(relative);
     std::ifstream in(file, std::ios::binary);
     if (!in) throw DataError(file + ": cannot be read");
@@ -137,18 +185,19 @@ bool wavSeconds(const std::string& file, double& seconds) {
 } // namespace
 
 const Sprite* Resources::sprite(const std::string& path) {
-    auto it = sprites_.find(path);
-    if (it != sprites_.end()) return it->second.get();
+    auto it = store_->sprites.find(path);
+    if (it != store_->sprites.end()) return it->second.get();
     std::unique_ptr<Sprite> s;
     int w = 0, h = 0;
     std::string file = assetRoot_ + "/" + path + ".png";
     if (safePath(path) && pngSize(file, w, h)) {
-        if (!manifestRead_) {
-            manifestRead_ = true;
+        nlohmann::json& manifest = store_->manifest;
+        if (!store_->manifestRead) {
+            store_->manifestRead = true;
             std::ifstream in(assetRoot_ + "/sprites.json");
             if (in) {
                 try {
-                    manifest_ = nlohmann::json::parse(in);
+                    manifest = nlohmann::json::parse(in);
                 } catch (const nlohmann::json::exception& e) {
                     log_.warning(assetRoot_ + "/sprites.json: not valid JSON; sprites use default sizes");
                 }
@@ -159,8 +208,8 @@ const Sprite* Resources::sprite(const std::string& path) {
         s->file = file;
         s->width = w;
         s->height = h;
-        if (manifest_.is_object() && manifest_.contains(path)) {
-            const auto& m = manifest_[path];
+        if (manifest.is_object() && manifest.contains(path)) {
+            const auto& m = manifest[path];
             if (m.contains("ppu") && m["ppu"].is_number() && m["ppu"].get<float>() > 0)
                 s->pixelsPerUnit = m["ppu"].get<float>();
             if (m.contains("pivot") && m["pivot"].is_array() && m["pivot"].size() == 2)
@@ -168,13 +217,13 @@ const Sprite* Resources::sprite(const std::string& path) {
         }
     }
     const Sprite* result = s.get();
-    sprites_[path] = std::move(s);
+    store_->sprites[path] = std::move(s);
     return result;
 }
 
 const AudioClip* Resources::audioClip(const std::string& path) {
-    auto it = clips_.find(path);
-    if (it != clips_.end()) return it->second.get();
+    auto it = store_->clips.find(path);
+    if (it != store_->clips.end()) return it->second.get();
     std::unique_ptr<AudioClip> c;
     double seconds = 0;
     std::string file = assetRoot_ + "/" + path + ".wav";
@@ -185,13 +234,14 @@ const AudioClip* Resources::audioClip(const std::string& path) {
         c->seconds = seconds;
     }
     const AudioClip* result = c.get();
-    clips_[path] = std::move(c);
+    store_->clips[path] = std::move(c);
     return result;
 }
 
 const Template& Resources::templateNamed(const std::string& name) {
-    auto it = templates_.find(name);
-    if (it != templates_.end()) return *it->second;
+    auto& templates = store_->templates;
+    auto it = templates.find(name);
+    if (it != templates.end()) return *it->second;
     if (!safeName(name)) throw DataError("\"" + name + "\" is not a template name");
     std::string relative = "templates/" + name + ".json";
     if (!fs::exists(dataPath(relative))) {
@@ -199,31 +249,31 @@ const Template& Resources::templateNamed(const std::string& name) {
         if (room.empty()) throw DataError("no template \"" + name + "\" (" + dataPath(relative) + ")");
         auto t = std::make_unique<Template>(roomTemplate(room));
         const Template& ref = *t;
-        templates_[name] = std::move(t);
+        templates[name] = std::move(t);
         return ref;
     }
     auto t = std::make_unique<Template>();
     t->name = name;
     t->file = dataPath(relative);
-    t->root = readJson(relative);
+    t->root = parseJsonFile(relative);
     if (!t->root.is_object()) throw DataError(t->file + ": a template is one object entry");
     const Template& ref = *t;
-    templates_[name] = std::move(t);
+    templates[name] = std::move(t);
     return ref;
 }
 
 RoomFile Resources::roomFile(const std::string& file) {
-    if (!sharedLegendRead_) {
-        sharedLegendRead_ = true;
+    if (!store_->legendRead) {
+        store_->legendRead = true;
         std::string legend = dataPath("rooms/Legend.room");
         if (fs::exists(legend))
-            sharedLegend_ = std::make_unique<RoomFile>(parseRoomLegend(readText(legend), legend));
+            store_->legend = std::make_unique<RoomFile>(parseRoomLegend(readText(legend), legend));
     }
     fs::path p(file);
     if (p.extension() != ".room") throw DataError(file + ":1:1: a room file's name ends in .room");
     std::ifstream in(file, std::ios::binary);
     if (!in) throw DataError(file + ":1:1: cannot be read");
-    return parseRoomFile(readText(file), file, p.stem().string(), sharedLegend_.get());
+    return parseRoomFile(readText(file), file, p.stem().string(), store_->legend.get());
 }
 
 Template Resources::roomTemplate(const std::string& file) {
@@ -237,10 +287,10 @@ Template Resources::roomTemplate(const std::string& file) {
 }
 
 const nlohmann::json& Resources::animationController(const std::string& name) {
-    auto it = controllers_.find(name);
-    if (it != controllers_.end()) return it->second;
+    auto it = store_->controllers.find(name);
+    if (it != store_->controllers.end()) return it->second;
     if (!safeName(name)) throw DataError("\"" + name + "\" is not an animation controller name");
-    return controllers_[name] = readJson("animations/" + name + ".json");
+    return store_->controllers[name] = parseJsonFile("animations/" + name + ".json");
 }
 
 AudioMixer& Resources::mixer(const std::string& name) {

@@ -43,12 +43,12 @@ public:
     // (see RoomFile.h), and built from the grid.
     const Template& templateNamed(const std::string& name);
     // Drops the cached template, if any (see Engine::forgetTemplate).
-    void forgetTemplate(const std::string& name) { templates_.erase(name); }
+    void forgetTemplate(const std::string& name);
     // Whether `tmpl` is one of the templates above, which live as long as these Resources.
-    bool keeps(const Template& tmpl) const {
-        auto it = templates_.find(tmpl.name);
-        return it != templates_.end() && it->second.get() == &tmpl;
-    }
+    bool keeps(const Template& tmpl) const;
+    // Kept templates a scene loader has built cleanly to check them (see SceneLoader).
+    bool checkedBefore(const Template& tmpl) const;
+    void markChecked(const Template& tmpl);
     // The room file behind a room template, parsed; throws DataError ("file:line:column: ...").
     // `file` is a path; the room is named after the file.
     RoomFile roomFile(const std::string& file);
@@ -71,19 +71,24 @@ public:
 
     const std::map<std::string, std::unique_ptr<AudioMixer>>& mixers() const { return mixers_; }
 
+    // From now on these resources and `other` keep what they read in one store: sprites,
+    // sounds, templates, animation controllers, the room legend, scene and mixer files parsed
+    // once, and which templates were checked. For many short-lived engines over the same
+    // folders and component types in one process (a search that plays thousands of runs, each
+    // on a fresh engine), which then read no file twice and check no template twice; a file
+    // changed on disk meanwhile is not seen, and a template forgotten is forgotten for all.
+    // Call it before these resources load anything (what they hold is let go). Mixers stay
+    // each engine's own, since their volumes are the game's state.
+    void shareStoreWith(const Resources& other);
+
 private:
+    struct Store;
+    nlohmann::json parseJsonFile(const std::string& relative) const;
     std::string dataRoot_;
     std::string assetRoot_;
     Log& log_;
-    bool manifestRead_ = false;
-    nlohmann::json manifest_;
-    std::map<std::string, std::unique_ptr<Sprite>> sprites_;  // nullptr: known missing
-    std::map<std::string, std::unique_ptr<AudioClip>> clips_;
-    std::map<std::string, std::unique_ptr<Template>> templates_;
-    std::map<std::string, nlohmann::json> controllers_;
+    std::shared_ptr<Store> store_;
     std::map<std::string, std::unique_ptr<AudioMixer>> mixers_;
-    std::unique_ptr<RoomFile> sharedLegend_;
-    bool sharedLegendRead_ = false;
 };
 
 // "not valid JSON at line L, column C (reason) near "..."" for a parse error at `byte` of

@@ -256,7 +256,8 @@ GameObject* SceneLoader::copyPrototype(const Prototype& p, Recordings* recording
 }
 
 void SceneLoader::checkTemplate(const Template& tmpl) {
-    if (checked_.count(tmpl.name) || checking_.count(tmpl.name)) return;
+    // Another engine over the same resources may have checked it already.
+    if (checked_.count(tmpl.name) || checking_.count(tmpl.name) || resources_.checkedBefore(tmpl)) return;
     checking_.insert(tmpl.name);
     try {
         world_.discard(buildTemplate(tmpl));
@@ -266,6 +267,7 @@ void SceneLoader::checkTemplate(const Template& tmpl) {
     }
     checking_.erase(tmpl.name);
     checked_.insert(tmpl.name);
+    resources_.markChecked(tmpl);
 }
 
 GameObject* SceneLoader::buildEntry(Build& build, const json& entry, GameObject* parent, const std::string& parentPath,

@@ -28,12 +28,14 @@ struct DrawItem {
     std::string text;      // Kind::Text
     float fontSize = 24;   // Kind::Text, reference pixels
     TextAlign align = TextAlign::Left;  // Kind::Text: which side of `center` the text sits on
+    bool operator==(const DrawItem&) const = default;
 };
 
 struct DrawList {
     Color clear{0, 0, 0, 1};  // the background of the reference area
     std::vector<DrawItem> items;
     void reset() { items.clear(); }
+    bool operator==(const DrawList&) const = default;
 };
 
 } // namespace eng

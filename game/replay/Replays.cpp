@@ -72,23 +72,33 @@ uint64_t hashFile(const fs::path& path) {
     return f.h;
 }
 
-// Every file's relative path and contents, in path order.
-uint64_t hashTree(const fs::path& root) {
-    std::vector<fs::path> files;
+// Every file's relative path and contents, in path order. The walk already yields each path
+// under the root as a string, so the relative part is cut off it rather than asked of the
+// file system (which resolves every file's links), and it runs once at every start.
+} // namespace
+
+uint64_t dataTreeHash(const fs::path& root) {
+    std::vector<std::pair<std::string, fs::path>> files;
+    const std::string prefix = root.generic_string();
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec))
-        if (it->is_regular_file(ec)) files.push_back(it->path());
+         it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        std::string name = it->path().generic_string();
+        name.erase(0, std::min(name.size(), prefix.size()));
+        name.erase(0, name.find_first_not_of('/'));
+        files.emplace_back(std::move(name), it->path());
+    }
     std::sort(files.begin(), files.end());
     Fnv f;
-    for (const fs::path& file : files) {
-        std::string name = fs::relative(file, root, ec).generic_string();
+    for (const auto& [name, file] : files) {
         f.mix(name.c_str(), name.size() + 1);
         f.file(file);
     }
     return f.h;
 }
 
+namespace {
 bool writeFile(const fs::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
@@ -110,7 +120,7 @@ std::string replayFingerprint() {
     static const std::string fingerprint = [] {
     std::string id = eng::buildId();
     char data[24];
-    const uint64_t hash = hashTree(gamePaths().data) ^ hashFile(fs::path(gamePaths().assets) / "sprites.json");
+    const uint64_t hash = dataTreeHash(gamePaths().data) ^ hashFile(fs::path(gamePaths().assets) / "sprites.json");
     std::snprintf(data, sizeof data, "%016llx", static_cast<unsigned long long>(hash));
     return (id.empty() ? "unknown" : id) + "/" + data;
     }();

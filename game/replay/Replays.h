@@ -27,6 +27,8 @@ class ReplayWriter;
 // "BUILD/DATA": the program's build id, and a hash of every file of the game's data (see
 // GamePaths.h) and of the sprites' sizes and pivots, which shape what the game does too.
 std::string replayFingerprint();
+// The data part's hash of one folder: every regular file's path below `root` and its bytes.
+uint64_t dataTreeHash(const std::filesystem::path& root);
 
 // The header of a session about to start, read from the data directory before its first frame.
 void beginRecording(eng::Replay& replay, const std::string& dataDir, uint64_t seed,

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/data/Fields.h"
 #include "engine/data/Resources.h"
 #include "engine/platform/headless/HeadlessBackend.h"
@@ -48,20 +49,38 @@ bool touchIsAnEdge(const std::string& mode) { return mode == "F"; }
 
 double proofSeconds(int frame, float scale) { return frame * kFrameSeconds * scale; }
 
+ProofLibrary::ProofLibrary(std::string dataRoot, std::string assetRoot)
+    : dataRoot_(std::move(dataRoot)), assetRoot_(std::move(assetRoot)), log_(std::make_unique<eng::Log>()),
+      resources_(std::make_unique<eng::Resources>(dataRoot_, assetRoot_, *log_)) {}
+
+ProofLibrary::~ProofLibrary() = default;
+
+const eng::Template& ProofLibrary::room(const std::string& roomFile) const {
+    auto it = rooms_.find(roomFile);
+    if (it == rooms_.end()) it = rooms_.emplace(roomFile, resources_->roomTemplate(roomFile)).first;
+    return it->second;
+}
+
 ProofOutcome playRoom(const std::string& dataRoot, const std::string& assetRoot, const std::string& roomFile,
                       float scale, const std::vector<Press>& presses) {
+    return playRoom(ProofLibrary(dataRoot, assetRoot), roomFile, scale, presses);
+}
+
+ProofOutcome playRoom(const ProofLibrary& library, const std::string& roomFile, float scale,
+                      const std::vector<Press>& presses) {
     ProofOutcome outcome;
     std::error_code ec;
     fs::path scratch = fs::temp_directory_path(ec) / "tavrune-proof";
     eng::HeadlessBackend backend(kFrameSeconds);
-    eng::Engine engine(backend, eng::EngineConfig{dataRoot, assetRoot, scratch.string(), 1});
+    eng::Engine engine(backend, eng::EngineConfig{library.dataRoot(), library.assetRoot(), scratch.string(), 1});
+    engine.resources().shareStoreWith(library.resources());
     registerGameTypes(engine);
     S_Instance::Reset();
     resolveStartingSkin(engine);
     S_Instance::StockedTimeScale = scale;
-    eng::Template room;
+    const eng::Template* room = nullptr;
     try {
-        room = engine.resources().roomTemplate(roomFile);
+        room = &library.room(roomFile);
     } catch (const eng::DataError& e) {
         outcome.error = e.what();
         return outcome;
@@ -73,7 +92,7 @@ ProofOutcome playRoom(const std::string& dataRoot, const std::string& assetRoot,
         outcome.error = "the proving scene has no P_Player";
         return outcome;
     }
-    if (!engine.instantiate(room, {0, S_Rooms::kHeight, 0})) {
+    if (!engine.instantiate(*room, {0, S_Rooms::kHeight, 0})) {
         outcome.error = "the room cannot be built; run tavrune rooms check on it";
         return outcome;
     }
@@ -119,8 +138,8 @@ class Search {
 public:
     // `steadyClears`: only a clearing press whose neighbouring frames clear too ends the
     // search, so a witness does not rest on a single lucky frame.
-    Search(const std::string& data, const std::string& assets, const std::string& room, float scale, bool steadyClears)
-        : data_(data), assets_(assets), room_(room), scale_(scale), minRun_(steadyClears ? 2 : 1) {
+    Search(const ProofLibrary& library, const std::string& room, float scale, bool steadyClears)
+        : library_(library), room_(room), scale_(scale), minRun_(steadyClears ? 2 : 1) {
         for (double h : kHolds) {
             if (touchIsAnEdge(modeOf(room)) && h != 0) continue;
             int f = h == 0 ? 1 : framesFor(h, scale);
@@ -131,7 +150,7 @@ public:
 
     ProofOutcome play(const std::vector<Press>& presses) {
         ++runs_;
-        return playRoom(data_, assets_, room_, scale_, presses);
+        return playRoom(library_, room_, scale_, presses);
     }
 
     // Depth first: extend the script with a press before the frame it died in. Every press
@@ -209,7 +228,8 @@ public:
     const ProofOutcome& final() const { return final_; }
 
 private:
-    std::string data_, assets_, room_;
+    const ProofLibrary& library_;
+    std::string room_;
     float scale_;
     int minRun_;
     std::vector<int> holds_;
@@ -223,11 +243,15 @@ private:
 
 ProofResult proveRoom(const std::string& dataRoot, const std::string& assetRoot, const std::string& roomFile,
                       float scale) {
+    return proveRoom(ProofLibrary(dataRoot, assetRoot), roomFile, scale);
+}
+
+ProofResult proveRoom(const ProofLibrary& library, const std::string& roomFile, float scale) {
     ProofResult result;
     result.run.scale = scale;
     // A steady witness first; a room that only clears on single frames still gets one.
     for (bool steady : {true, false}) {
-        Search search(dataRoot, assetRoot, roomFile, scale, steady);
+        Search search(library, roomFile, scale, steady);
         std::vector<Press> presses;
         ProofOutcome first = search.play(presses);
         bool found = first.error.empty() && (first.cleared || search.extend(presses, first));

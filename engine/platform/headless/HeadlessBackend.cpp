@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace eng {
 
@@ -32,25 +33,22 @@ void HeadlessBackend::pollInput(uint64_t frame, InputSample& out) {
 
 uint64_t HeadlessBackend::playSound(const AudioClip& clip, float volume, bool loop) {
     uint64_t id = nextVoice_++;
-    voices_.push_back({id, clip.seconds, clock_, volume, loop, false});
+    if (voices_.size() >= sweepAt_) {
+        std::erase_if(voices_, [this](const auto& entry) { return ended(entry.second); });
+        sweepAt_ = std::max<size_t>(64, 2 * voices_.size());
+    }
+    voices_.emplace(id, Voice{clip.seconds, clock_, volume, loop});
+    // Halving at twice the size keeps the newest kPlayedSoundsKept at an amortised constant cost.
+    if (played_.size() >= 2 * kPlayedSoundsKept)
+        played_.erase(played_.begin(), played_.end() - static_cast<std::ptrdiff_t>(kPlayedSoundsKept));
     played_.push_back({clip.path, volume, loop, clock_, frame_});
     return id;
 }
 
-const HeadlessBackend::Voice* HeadlessBackend::voice(uint64_t id) const {
-    for (const Voice& v : voices_)
-        if (v.id == id) return &v;
-    return nullptr;
-}
-
-void HeadlessBackend::stopSound(uint64_t id) {
-    for (Voice& v : voices_)
-        if (v.id == id) v.stopped = true;
-}
+void HeadlessBackend::stopSound(uint64_t id) { voices_.erase(id); }
 
 void HeadlessBackend::setSoundVolume(uint64_t id, float volume) {
-    for (Voice& v : voices_)
-        if (v.id == id) v.volume = volume;
+    if (auto it = voices_.find(id); it != voices_.end()) it->second.volume = volume;
 }
 
 double HeadlessBackend::played(const Voice& v) const {
@@ -59,37 +57,41 @@ double HeadlessBackend::played(const Voice& v) const {
 }
 
 bool HeadlessBackend::soundPlaying(uint64_t id) {
-    const Voice* v = voice(id);
-    return v && !v->stopped && (v->loop || played(*v) < v->seconds);
+    auto it = voices_.find(id);
+    if (it == voices_.end()) return false;
+    if (!ended(it->second)) return true;
+    voices_.erase(it);
+    return false;
 }
 
 void HeadlessBackend::pauseSound(uint64_t id, bool paused) {
-    for (Voice& v : voices_) {
-        if (v.id != id || v.stopped) continue;
-        if (paused && v.pausedAt < 0) {
-            v.pausedAt = clock_;
-        } else if (!paused && v.pausedAt >= 0) {
-            v.heldFor += clock_ - v.pausedAt;
-            v.pausedAt = -1;
-        }
+    auto it = voices_.find(id);
+    if (it == voices_.end()) return;
+    Voice& v = it->second;
+    if (paused && v.pausedAt < 0) {
+        v.pausedAt = clock_;
+    } else if (!paused && v.pausedAt >= 0) {
+        v.heldFor += clock_ - v.pausedAt;
+        v.pausedAt = -1;
     }
 }
 
 bool HeadlessBackend::soundPaused(uint64_t id) const {
-    const Voice* v = voice(id);
-    return v && !v->stopped && v->pausedAt >= 0;
+    auto it = voices_.find(id);
+    return it != voices_.end() && it->second.pausedAt >= 0;
 }
 
 double HeadlessBackend::soundPosition(uint64_t id) const {
-    const Voice* v = voice(id);
-    if (!v || v->seconds <= 0) return 0;
-    const double t = played(*v);
-    return v->loop ? std::fmod(t, v->seconds) : std::min(t, v->seconds);
+    auto it = voices_.find(id);
+    if (it == voices_.end() || it->second.seconds <= 0) return 0;
+    const Voice& v = it->second;
+    const double t = played(v);
+    return v.loop ? std::fmod(t, v.seconds) : std::min(t, v.seconds);
 }
 
 float HeadlessBackend::soundVolume(uint64_t id) const {
-    const Voice* v = voice(id);
-    return v ? v->volume : 0;
+    auto it = voices_.find(id);
+    return it == voices_.end() || ended(it->second) ? 0 : it->second.volume;
 }
 
 } // namespace eng

@@ -1,7 +1,9 @@
 #pragma once
 // No window, no sound device: a fixed frame time and scripted input. Tests, bots and
 // benchmarks run on it. Sounds and opened links are recorded so tests can read them.
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/platform/Backend.h"
@@ -42,12 +44,18 @@ public:
     void setSoundVolume(uint64_t voice, float volume) override;
     bool soundPlaying(uint64_t voice) override;
     void pauseSound(uint64_t voice, bool paused) override;
+    // The volume of a voice still playing; 0 once it has ended or was stopped.
     float soundVolume(uint64_t voice) const;
     bool soundPaused(uint64_t voice) const;
     // Seconds into its clip that the voice has played (wrapped for a loop); paused time and
     // frames without focus do not count.
     double soundPosition(uint64_t voice) const;
+    // The sounds played, oldest first: all of them in a test's short session, and at least
+    // the newest kPlayedSoundsKept in a long one, so a bot playing for days stays flat.
     const std::vector<PlayedSound>& playedSounds() const { return played_; }
+    static constexpr size_t kPlayedSoundsKept = 4096;
+    // Voices the backend still tracks: those playing, and ended ones not yet swept.
+    size_t voicesTracked() const { return voices_.size(); }
 
     void openUrl(const std::string& url) override { urls_.push_back(url); }
     const std::vector<std::string>& openedUrls() const { return urls_; }
@@ -55,17 +63,15 @@ public:
 
 private:
     struct Voice {
-        uint64_t id;
         double seconds;
         double startedAt;
         float volume;
         bool loop;
-        bool stopped;
         double pausedAt = -1;  // the clock when it was paused; -1 while it plays
         double heldFor = 0;    // seconds spent paused before
     };
     double played(const Voice& v) const;
-    const Voice* voice(uint64_t id) const;
+    bool ended(const Voice& v) const { return !v.loop && played(v) >= v.seconds; }
 
     double dt_;
     double clock_ = 0;
@@ -75,7 +81,10 @@ private:
     int backPresses_ = 0;
     std::vector<PointerEvent> pointer_;
     InputScript script_;
-    std::vector<Voice> voices_;
+    // Playing voices by id. An ended voice is dropped when it is next looked up, or in a sweep
+    // once the table has doubled since the last one, so a session's cost stays flat.
+    std::unordered_map<uint64_t, Voice> voices_;
+    size_t sweepAt_ = 64;
     std::vector<PlayedSound> played_;
     std::vector<std::string> urls_;
     uint64_t nextVoice_ = 1;

@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "engine/platform/Letterbox.h"
+#include "engine/platform/ShownFrame.h"
 #include "engine/platform/sdl/SdlParts.h"
 #include "engine/render/CoverBands.h"
 
@@ -67,6 +68,7 @@ struct SdlBackend::Impl {
     bool audioWanted = true;
     bool presented = false;
     std::string captureFile;  // written by the next present, then cleared
+    ShownFrame shown;
     std::unique_ptr<sdl::ImageCache> images;
     std::vector<OpaqueQuad> quads;  // this frame's, kept to save allocations
     std::vector<CoverBand> bands;
@@ -314,6 +316,8 @@ void SdlBackend::pollInput(uint64_t, InputSample& out) {
                 box = m.inputBox();
                 SDL_GetWindowSize(m.window, &windowW, &windowH);
             }
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED)
+                m.shown.lost();
             // Releases that happen while another window has focus never reach us.
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                 m.space.up();
@@ -321,6 +325,10 @@ void SdlBackend::pollInput(uint64_t, InputSample& out) {
                 m.focused = false;
             }
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) m.focused = true;
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            m.shown.lost();
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             m.focused = false;
@@ -385,6 +393,7 @@ void SdlBackend::pollInput(uint64_t, InputSample& out) {
 
 void SdlBackend::present(const DrawList& list) {
     Impl& m = *impl_;
+    if (!m.shown.needsDrawing(list, m.focused)) return;
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(m.renderer, &outW, &outH);
     Letterbox box = fitLetterbox(outW, outH);
@@ -436,6 +445,14 @@ void SdlBackend::pace(int vSyncCount, int targetFrameRate) {
         SDL_RenderSetVSync(m.renderer, vsync);  // not every renderer can; then it is uncapped
         m.vsync = vsync;
     }
+    if (!m.shown.lastDrawn()) {
+        // Nothing new was shown: sleep until input comes, or the logic's next look. The
+        // event stays queued for the next poll. The next drawn frame paces afresh.
+        const double wait = m.focused ? ShownFrame::kIdleWaitSeconds : ShownFrame::kUnfocusedWaitSeconds;
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(wait * 1000));
+        m.paceRate = 0;
+        return;
+    }
     if (targetFrameRate <= 0) {
         m.paceRate = 0;
         return;
@@ -456,7 +473,10 @@ void SdlBackend::pace(int vSyncCount, int targetFrameRate) {
     if (m.deadline > now) std::this_thread::sleep_until(m.deadline);
 }
 
-void SdlBackend::captureNextFrame(const std::string& pngFile) { impl_->captureFile = pngFile; }
+void SdlBackend::captureNextFrame(const std::string& pngFile) {
+    impl_->captureFile = pngFile;
+    impl_->shown.lost();
+}
 
 uint64_t SdlBackend::playSound(const AudioClip& clip, float volume, bool loop) {
     // Sounds asked for before the first picture (the device is not open yet) are not heard.

@@ -8,10 +8,12 @@
 #include <cstdio>
 
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "game/replay/Replays.h"
 #include "tests/game/state/SaveTestSupport.h"
 #include "tests/support/Program.h"
 #include "tests/support/TestEngine.h"
@@ -254,6 +256,29 @@ TEST(Replays, AKilledSessionsRecordingIsKeptAndPlaysUpToTheCrash) {
     Outcome played = runTavrune(dir, {"--headless", "--replay", replayPath(dir, "run-000001.replay"), "--dump-state"});
     ASSERT_EQ(played.exitCode, 0) << played.err;
     EXPECT_NE(played.out.find("\"frames\": " + std::to_string(frames) + ","), std::string::npos) << played.out;
+}
+
+// The data half of the fingerprint: the same files in another folder hash the same, and a
+// changed byte, a renamed or moved file, or a new one change it.
+TEST(Replays, TheDataHashFollowsEveryFilesPathAndBytes) {
+    auto tree = [](const std::vector<std::pair<std::string, std::string>>& files) {
+        auto dir = std::make_unique<test::TempDir>();
+        for (const auto& [name, bytes] : files) writeFile(dir->path() / "data" / name, bytes);
+        return dir;
+    };
+    const std::vector<std::pair<std::string, std::string>> base = {
+        {"a.json", "{}"}, {"rooms/N/Flat.room", "grid"}, {"rooms/Legend.room", "legend"}};
+    const auto reference = tree(base);
+    const uint64_t expected = dataTreeHash(reference->path() / "data");
+    EXPECT_EQ(dataTreeHash(tree(base)->path() / "data"), expected) << "another folder, the same files";
+    EXPECT_EQ(dataTreeHash((reference->path() / "data").string() + "/"), expected) << "a root with a slash";
+    const std::vector<std::pair<const char*, std::vector<std::pair<std::string, std::string>>>> changed = {
+        {"a byte", {{"a.json", "{ }"}, {"rooms/N/Flat.room", "grid"}, {"rooms/Legend.room", "legend"}}},
+        {"a name", {{"b.json", "{}"}, {"rooms/N/Flat.room", "grid"}, {"rooms/Legend.room", "legend"}}},
+        {"a folder", {{"a.json", "{}"}, {"rooms/G/Flat.room", "grid"}, {"rooms/Legend.room", "legend"}}},
+        {"one more file", {{"a.json", "{}"}, {"rooms/N/Flat.room", "grid"}, {"rooms/Legend.room", "legend"}, {"c", ""}}},
+    };
+    for (const auto& [what, files] : changed) EXPECT_NE(dataTreeHash(tree(files)->path() / "data"), expected) << what;
 }
 
 } // namespace
