@@ -30,6 +30,9 @@
 #ifdef TAVRUNE_HAS_SDL
 #include "engine/platform/sdl/SdlBackend.h"
 #endif
+#ifdef __EMSCRIPTEN__
+#include "game/web/BrowserLoop.h"
+#endif
 
 namespace {
 constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
@@ -136,6 +139,15 @@ int main(int argc, char** argv) {
     if (botInput)
         botInput->attach(bot.emplace(engine, *options.bot,
                                      options.botPolicy == "lookahead" ? BotPolicy::LookAhead : BotPolicy::Random));
+#ifdef __EMSCRIPTEN__
+    if (!options.headless && !bot) {
+        auto keep = [&] {
+            storeRecording(recording, dataDir, bestBefore, {S_Instance::bestScore, S_Instance::bestScorePro},
+                           engine.log());
+        };
+        runInBrowser({&engine, [&] { engine.frame(); }, options.replay ? std::function<void()>() : keep});
+    }
+#endif
     while (!engine.quitRequested() && (!options.frames || engine.framesDone() < *options.frames)) {
         engine.frame();
         if (bot)

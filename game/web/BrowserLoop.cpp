@@ -1,0 +1,77 @@
+#ifdef __EMSCRIPTEN__
+#include "game/web/BrowserLoop.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "game/state/StateDump.h"
+
+namespace {
+BrowserSession session;
+std::string lastScene;
+uint64_t framesKept = 0;  // the frame count when the recording was last kept
+
+void keep() {
+    if (session.keepRecording && session.engine->framesDone() != framesKept) {
+        framesKept = session.engine->framesDone();
+        session.keepRecording();
+    }
+}
+
+void frame() {
+    session.frame();
+    const std::string& scene = session.engine->scenes().activeSceneName();
+    // Back on the menu from a run: the run is over, and so is what it recorded.
+    if (scene == "Menu" && !lastScene.empty() && lastScene != "Menu" && lastScene != "Boot") keep();
+    lastScene = scene;
+}
+
+void pushWindowEvent(Uint8 kind) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = kind;
+    SDL_PushEvent(&e);
+}
+} // namespace
+
+// Called by the page (web/shell.html).
+extern "C" {
+// The same JSON as --dump-state, of the game as it is now.
+EMSCRIPTEN_KEEPALIVE const char* tavrune_dump_state() {
+    static std::string text;
+    text = session.engine ? dumpState(*session.engine) : "{}";
+    return text.c_str();
+}
+// The browser's Back button: the phone's back key.
+EMSCRIPTEN_KEEPALIVE void tavrune_back() {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+    SDL_PushEvent(&e);
+}
+// The page was hidden or shown. A hidden page gets no more frames, so the game is given one
+// now to see its focus go and pause.
+EMSCRIPTEN_KEEPALIVE void tavrune_page_visible(int visible) {
+    pushWindowEvent(visible ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST);
+    if (!visible && session.engine) {
+        frame();
+        keep();
+    }
+}
+}
+
+void runInBrowser(BrowserSession s) {
+    session = std::move(s);
+    lastScene = session.engine->scenes().activeSceneName();
+    // Every second display refresh: the game's 30 frames a second on a 60 Hz screen.
+    emscripten_set_main_loop(frame, 0, 0);
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, 2);
+    EM_ASM(if (Module.onGameStarted) Module.onGameStarted());
+    emscripten_exit_with_live_runtime();
+    std::abort();
+}
+#endif
