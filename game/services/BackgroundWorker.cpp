@@ -12,7 +12,6 @@ void BackgroundWorker::post(Job job) {
     std::lock_guard lock(mutex_);
     results_.push_back(std::move(result));
 }
-#ifndef __EMSCRIPTEN__
 void BackgroundWorker::waitIdle() {}
 void BackgroundWorker::run() {}
 #else

@@ -8,6 +8,9 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Layout.h"
 #include "game/state/StateDump.h"
 
 namespace {
@@ -44,6 +47,21 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* tavrune_dump_state() {
     static std::string text;
     text = session.engine ? dumpState(*session.engine) : "{}";
+    return text.c_str();
+}
+// Where the clickable button of that name is, in reference pixels, as JSON; "null" when none.
+EMSCRIPTEN_KEEPALIVE const char* tavrune_button(const char* name) {
+    static std::string text;
+    text = "null";
+    if (!session.engine) return text.c_str();
+    for (eng::GameObject* o : session.engine->allObjects()) {
+        const eng::Button* b = o->getComponent<eng::Button>();
+        if (o->name() != name || !b || !b->clickable()) continue;
+        const eng::ScreenRect r = eng::screenRect(*o);
+        text = "{\"x\":" + std::to_string(r.x) + ",\"y\":" + std::to_string(r.y) + ",\"width\":" +
+               std::to_string(r.width) + ",\"height\":" + std::to_string(r.height) + "}";
+        break;
+    }
     return text.c_str();
 }
 // The browser's Back button: the phone's back key.
