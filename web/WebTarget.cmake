@@ -31,7 +31,7 @@ file(GLOB_RECURSE _web_data CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
 target_link_options(tavrune PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=1048576 -sEXIT_RUNTIME=0
   -sENVIRONMENT=web -sMODULARIZE=0 -lidbfs.js
-  "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','UTF8ToString','addRunDependency','removeRunDependency']"
+  "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ccall','UTF8ToString','addRunDependency','removeRunDependency']"
   "-sDEFAULT_LIBRARY_FUNCTIONS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"
   "SHELL:--preload-file ${_web_package}/assets@/assets"

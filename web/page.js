@@ -114,8 +114,11 @@
   // The --dump-state report: the scripted session's, or the game's as it is now.
   window.tavruneDumpState = () => {
     if (scripted) return lines.filter((l) => l.startsWith('{')).pop() || null;
-    return Module._tavrune_dump_state ? JSON.parse(UTF8ToString(Module._tavrune_dump_state())) : null;
+    return window.tavruneStarted ? JSON.parse(Module.ccall('tavrune_dump_state', 'string', [], [])) : null;
   };
+  // Where the clickable button of that name is, in the game's reference pixels (1280x720), or null.
+  window.tavruneButton = (name) =>
+    (window.tavruneStarted ? JSON.parse(Module.ccall('tavrune_button', 'string', ['string'], [name])) : null);
 
   // Hidden is the phone's focus loss: the game pauses. Going away stores everything first.
   document.addEventListener('visibilitychange', () => {

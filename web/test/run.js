@@ -1,0 +1,234 @@
+// node web/test/run.js BUILD_DIR: the browser tests of the web build, in headless chromium on
+// 127.0.0.1. Each test gets a fresh browser profile. Ends with "web: N passed, N failed".
+// TAVRUNE_NATIVE names the native program for the comparison of the two builds (default
+// build/tavrune beside this checkout).
+'use strict';
+const fs = require('fs'), os = require('os'), path = require('path'), cp = require('child_process');
+const b = require('./browser.js');
+
+const dir = path.resolve(process.argv[2] || 'build-web');
+const only = process.argv[3];
+const native = process.env.TAVRUNE_NATIVE || path.join(__dirname, '..', '..', 'build', 'tavrune');
+const tests = [];
+const test = (name, fn) => tests.push({ name, fn });
+function expect(cond, what) { if (!cond) throw new Error(what); }
+function equal(actual, wanted, what) {
+  if (JSON.stringify(actual) !== JSON.stringify(wanted))
+    throw new Error(`${what}: got ${JSON.stringify(actual)}, wanted ${JSON.stringify(wanted)}`);
+}
+
+// One browser and one server for the test; both closed whatever happens.
+async function withPhone(fn, { serveDir = dir, beforeLoad } = {}) {
+  const server = await b.startServer(serveDir);
+  const browser = await b.launch();
+  try {
+    const page = await b.phonePage(browser);
+    if (beforeLoad) await beforeLoad(page);
+    return await fn({ page, server, browser });
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+const height = (s) => s.character.position[1];
+const paused = (s) => (s.objects.UI_PauseMenu || 0) === 1 && s.timeScale === 0;
+
+// Starts a run from the menu by touching Play, and returns the first state in it.
+async function startRun(page) {
+  await b.waitScene(page, 'Menu', 'UI_Menu');
+  await b.tapButton(page, 'PlayButton');
+  await b.waitScene(page, 'Scene_N', 'UI_HUD');
+  return b.state(page);
+}
+
+test('a touch phone plays a run: Play, a jump, a death, End run, and the best score and coins after a reload', async () => {
+  await withPhone(async ({ page, server }) => {
+    await page.goto(server.url);
+    const menu = (await b.waitScene(page, 'Menu', 'UI_Menu'), await b.state(page));
+    equal([menu.bestScore, menu.numParties], [0, 0], 'a new phone starts with no best score and no runs');
+    await startRun(page);
+    // Let the character land on the first ground, then a tap jumps: its height rises.
+    await b.sleep(800);
+    const before = await b.state(page);
+    const box = await page.evaluate(() => { const r = Module.canvas.getBoundingClientRect(); return [r.width, r.height]; });
+    await b.tap(page, box[0] * 0.6, box[1] * 0.5, 60);
+    let top = height(before);
+    for (let i = 0; i < 20; i++) { await b.sleep(50); top = Math.max(top, height(await b.state(page))); }
+    expect(top > height(before) + 0.5, `a tap jumps: the height went from ${height(before)} to at most ${top}`);
+    // No more touches: the runner meets a spike or a pit, and the revive offer comes.
+    await b.waitFor(page, 'the revive offer', () => (window.tavruneDumpState().objects.UI_Revive || 0) === 1, null, 60000);
+    const dead = await b.state(page);
+    equal([dead.PlayerSpeed, dead.timeScale], [0, 0], 'a death stops the run');
+    expect(dead.Score > 0, 'the run scored');
+    await b.tapButton(page, 'SkipButton');
+    await b.waitScene(page, 'Menu', 'UI_Menu');
+    const after = await b.state(page);
+    equal([after.bestScore, after.numParties], [dead.Score, 1], 'ending the run keeps its score as the best');
+    await b.waitFor(page, 'the save stored', () => !window.tavruneStorage().pending && window.tavruneStorage().syncs > 0);
+    const files = await page.evaluate(() => FS.readdir('/libsdl/Tavrune/Tavrune').filter((n) => n[0] !== '.').sort());
+    expect(files.includes('tavrune.qsv') && files.includes('leaderboard.db') && files.includes('replays'),
+           'the save, the leaderboards and the recordings are in the stored folder: ' + files.join(' '));
+    const replays = await page.evaluate(() => FS.readdir('/libsdl/Tavrune/Tavrune/replays').filter((n) => n.endsWith('.replay')).sort());
+    equal(replays, ['best-normal.replay', 'run-000001.replay'], 'the session is recorded at the end of the run');
+    await page.reload();
+    await b.waitScene(page, 'Menu', 'UI_Menu');
+    const reloaded = await b.state(page);
+    equal([reloaded.bestScore, reloaded.totalCoins, reloaded.numParties],
+          [after.bestScore, after.totalCoins, after.numParties], 'the menu after a reload shows the stored progress');
+    expect(!(await page.evaluate(() => window.tavruneNotice())), 'no storage notice on a browser that stores');
+  });
+});
+
+test('Back pauses a run and Back again resumes it; a hidden page pauses it until resume', async () => {
+  await withPhone(async ({ page, server, browser }) => {
+    await page.goto(server.url);
+    await startRun(page);
+    await b.sleep(300);
+    await page.goBack();
+    await b.waitFor(page, 'the pause menu after Back', () => {
+      const s = window.tavruneDumpState(); return (s.objects.UI_PauseMenu || 0) === 1 && s.timeScale === 0;
+    });
+    expect(page.url().startsWith(server.url), 'Back stays on the game');
+    const x1 = (await b.state(page)).character.position[0];
+    await b.sleep(400);
+    equal((await b.state(page)).character.position[0], x1, 'nothing moves while paused');
+    await page.goBack();
+    await b.waitFor(page, 'the run going on after the second Back', () => {
+      const s = window.tavruneDumpState(); return !s.objects.UI_PauseMenu && s.timeScale > 0;
+    });
+    // Another tab in front hides the game's page.
+    const other = await browser.newPage();
+    await other.bringToFront();
+    await b.sleep(300);
+    const hidden = await page.evaluate(() => document.visibilityState);
+    equal(hidden, 'hidden', 'the game page is hidden behind another tab');
+    await page.bringToFront();
+    await b.waitFor(page, 'the game page visible again', () => document.visibilityState === 'visible');
+    const s = await b.state(page);
+    expect(paused(s), 'hiding the page paused the run: ' + JSON.stringify(s.objects));
+    const x2 = s.character.position[0];
+    await b.sleep(400);
+    equal((await b.state(page)).character.position[0], x2, 'it stays paused when the page comes back');
+    await b.tapButton(page, 'ResumeButton');
+    await b.waitFor(page, 'the run going on after resume', () => window.tavruneDumpState().character.position[0] > 0 &&
+                    window.tavruneDumpState().timeScale > 0 && !window.tavruneDumpState().objects.UI_PauseMenu);
+  });
+});
+
+test('after the first load the game starts with the network cut', async () => {
+  await withPhone(async ({ page, server }) => {
+    await page.goto(server.url);
+    await b.waitScene(page, 'Menu', 'UI_Menu');
+    await b.waitFor(page, 'the service worker in charge', () => navigator.serviceWorker.controller !== null);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    server.offline = true;
+    const asked = server.requests;
+    await page.reload();
+    await b.waitScene(page, 'Menu', 'UI_Menu');
+    await startRun(page);
+    expect(server.requests > asked, 'the reload did try the network');
+  });
+});
+
+test('a new build replaces the cached one', async () => {
+  // A copy of the build whose version is then changed, as a new build would change it.
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'tavrune-web-'));
+  try {
+    for (const f of fs.readdirSync(dir)) if (fs.statSync(path.join(dir, f)).isFile()) fs.copyFileSync(path.join(dir, f), path.join(copy, f));
+    const old = fs.readFileSync(path.join(copy, 'version.txt'), 'utf8').trim();
+    await withPhone(async ({ page, server }) => {
+      await page.goto(server.url);
+      await b.waitScene(page, 'Menu', 'UI_Menu');
+      await b.waitFor(page, 'the service worker in charge', () => navigator.serviceWorker.controller !== null);
+      equal(await page.evaluate(() => window.tavruneBuild), old, 'the first load is the first build');
+      const fresh = 'f'.repeat(old.length);
+      for (const f of ['index.html', 'sw.js']) {
+        const file = path.join(copy, f);
+        fs.writeFileSync(file, fs.readFileSync(file, 'utf8').split(old).join(fresh));
+      }
+      // The cached page starts first; the new worker takes over and the page reloads into it.
+      await page.reload();
+      await b.waitFor(page, 'the new build', (v) => window.tavruneBuild === v && window.tavruneStarted, fresh, 60000);
+      await b.waitScene(page, 'Menu', 'UI_Menu');
+      const caches = await page.evaluate(() => caches.keys());
+      equal(caches, ['tavrune-' + fresh], 'only the new build is kept');
+    }, { serveDir: copy });
+  } finally {
+    fs.rmSync(copy, { recursive: true, force: true });
+  }
+});
+
+// Storage that cannot be used: the notice, and a game that still plays.
+for (const [what, breakIt] of [
+  ['no IndexedDB at all', () => { Object.defineProperty(window, 'indexedDB', { get: () => undefined }); }],
+  ['IndexedDB that refuses to open', () => {
+    const open = IDBFactory.prototype.open;
+    IDBFactory.prototype.open = function () {
+      const req = open.call(this, '__tavrune_refused__' + Math.random());
+      const fail = {};
+      setTimeout(() => { if (fail.onerror) fail.onerror({ target: { error: new DOMException('refused', 'QuotaExceededError') } }); }, 0);
+      return new Proxy(req, { set: (t, k, v) => { if (k === 'onerror') fail.onerror = v; else if (k !== 'onsuccess' && k !== 'onupgradeneeded') t[k] = v; return true; },
+                              get: (t, k) => (typeof t[k] === 'function' ? t[k].bind(t) : t[k]) });
+    };
+  }],
+]) {
+  test(`storage unavailable (${what}): one notice and a playable game`, async () => {
+    await withPhone(async ({ page, server }) => {
+      await page.goto(server.url);
+      await b.waitScene(page, 'Menu', 'UI_Menu');
+      const text = await page.evaluate(() => window.tavruneNotice());
+      expect(/cannot be stored/.test(text), 'the notice says the progress cannot be stored: ' + JSON.stringify(text));
+      expect((await page.evaluate(() => window.tavruneStorage())).broken, 'the page knows storage is off');
+      await startRun(page);
+      const t = await b.state(page);
+      await b.sleep(500);
+      expect((await b.state(page)).character.position[0] !== t.character.position[0], 'the run goes on');
+    }, { beforeLoad: (page) => page.evaluateOnNewDocument(breakIt) });
+  });
+}
+
+test('the web build plays the same game as the native one (the --dump-state of one scripted session)', async () => {
+  expect(fs.existsSync(native), `no native program at ${native} (TAVRUNE_NATIVE)`);
+  // From the menu: Play, then taps of several lengths in the run.
+  const script = '5 click PlayButton\n40 down\n41 up\n70 down\n85 up\n120 down\n121 up\n160 down\n190 up\n';
+  const args = ['--headless', '--frames', '240', '--seed', '7', '--dump-state'];
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'tavrune-native-'));
+  let nativeState;
+  try {
+    fs.writeFileSync(path.join(scratch, 'input.txt'), script);
+    const out = cp.execFileSync(native, [...args, '--input', path.join(scratch, 'input.txt'), '--data-dir', path.join(scratch, 'data')],
+                                { encoding: 'utf8', timeout: 60000 });
+    nativeState = JSON.parse(out.slice(out.indexOf('{')));
+  } finally {
+    fs.rmSync(scratch, { recursive: true, force: true });
+  }
+  await withPhone(async ({ page, server }) => {
+    const query = new URLSearchParams({ args: [...args, '--input', '/input.txt', '--data-dir', '/scratch'].join(' '), input: script });
+    await page.goto(server.url + '?' + query.toString());
+    await b.waitFor(page, 'the scripted session', () => window.tavruneScriptedDone === true, null, 60000);
+    const web = JSON.parse(await page.evaluate(() => window.tavruneDumpState()));
+    equal(web.scene, nativeState.scene, 'the scene');
+    equal(web.frames, nativeState.frames, 'the frames');
+    expect(nativeState.scene === 'Scene_N' && nativeState.Score > 0, 'the session is in a run');
+    for (const key of Object.keys(nativeState)) equal(web[key], nativeState[key], `"${key}"`);
+  });
+});
+
+(async () => {
+  let passed = 0, failed = 0;
+  for (const t of tests) {
+    if (only && !t.name.includes(only)) continue;
+    const start = Date.now();
+    try {
+      await t.fn();
+      passed++;
+      console.log(`ok   ${t.name} (${((Date.now() - start) / 1000).toFixed(1)} s)`);
+    } catch (e) {
+      failed++;
+      console.log(`FAIL ${t.name}\n     ${String(e.stack || e).split('\n').join('\n     ')}`);
+    }
+  }
+  console.log(`web: ${passed} passed, ${failed} failed`);
+  process.exit(failed ? 1 : 0);
+})();
