@@ -32,7 +32,8 @@ target_link_options(tavrune PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=1048576 -sEXIT_RUNTIME=0
   -sENVIRONMENT=web -sMODULARIZE=0 -lidbfs.js
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ccall','UTF8ToString','addRunDependency','removeRunDependency']"
-  "-sDEFAULT_LIBRARY_FUNCTIONS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']"
+  # What SDL's own JavaScript calls; its names start with a dollar, which make would eat.
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/sdl-library-functions.json
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"
   "SHELL:--preload-file ${_web_package}/assets@/assets"
   "SHELL:--preload-file ${_web_font}@${_web_font}")
@@ -40,7 +41,11 @@ set_property(TARGET tavrune APPEND PROPERTY LINK_DEPENDS ${_web_package}/assets/
 
 # The page and what makes it an installable app that starts offline, versioned by a digest of
 # the whole build so that a new build replaces the one a phone has cached.
-add_custom_command(TARGET tavrune POST_BUILD
+set(_web_page_files shell.html page.js sw.js manifest.webmanifest icons.js WritePage.cmake)
+list(TRANSFORM _web_page_files PREPEND ${CMAKE_SOURCE_DIR}/web/)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/sw.js ${CMAKE_BINARY_DIR}/version.txt
   COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_SOURCE_DIR} -DOUT=${CMAKE_BINARY_DIR} -DICON=${TAVRUNE_ASSETS}/Icons/Tavrune.png
           -P ${CMAKE_SOURCE_DIR}/web/WritePage.cmake
+  DEPENDS tavrune ${_web_page_files}
   COMMENT "Writing the page, the manifest and the service worker")
+add_custom_target(web_page ALL DEPENDS ${CMAKE_BINARY_DIR}/index.html)

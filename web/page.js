@@ -75,10 +75,23 @@
     },
     onAbort: (what) => problem('Tavrune stopped: ' + what + '. Reload the page to play again.'),
     preRun: [function () {
-      FS.trackingDelegate['onWriteToFile'] = touched;
-      FS.trackingDelegate['onMovePath'] = (from, to) => { touched(from); touched(to); };
-      FS.trackingDelegate['onDeletePath'] = touched;
-      FS.trackingDelegate['onMakeDirectory'] = touched;
+      // Every change to a file goes through these; each marks the stored folder as changed.
+      const watch = (name, paths) => {
+        const original = FS[name];
+        FS[name] = function () {
+          const result = original.apply(this, arguments);
+          for (const p of paths(arguments, result)) touched(p);
+          return result;
+        };
+      };
+      const writing = (flags) => (typeof flags === 'string' ? /[wa+]/.test(flags) : (flags & 3) !== 0);
+      watch('open', (a, stream) => (writing(a[1]) && stream ? [stream.path] : []));
+      watch('write', (a) => [a[0].path]);
+      watch('rename', (a) => [FS.lookupPath(a[1]).path]);
+      watch('unlink', (a) => [a[0]]);
+      watch('rmdir', (a) => [a[0]]);
+      watch('mkdir', (a) => [a[0]]);
+      watch('ftruncate', (a) => [FS.getStream(a[0]) ? FS.getStream(a[0]).path : '']);
       if (scripted && params.has('input')) FS.writeFile('/input.txt', params.get('input'));
       FS.mkdir(SAVED);
       let mounted = false;

@@ -17,15 +17,16 @@ uint64_t little(const unsigned char* p, int bytes) {
 bool oggVorbisSeconds(const std::string& file, double& seconds) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return false;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0);
+    if (size <= 0) return false;
     uint32_t rate = 0;
     int64_t granule = -1;
     bool first = true;
     for (;;) {
         unsigned char head[27];
-        if (!in.read(reinterpret_cast<char*>(head), sizeof head)) {
-            if (in.gcount() != 0) return false;  // a page cut short
-            break;
-        }
+        if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;  // a page cut short
         if (std::memcmp(head, "OggS", 4) != 0 || head[4] != 0) return false;
         unsigned char lacing[255];
         const int segments = head[26];
@@ -45,11 +46,10 @@ bool oggVorbisSeconds(const std::string& file, double& seconds) {
         // A page on which no packet ends says -1; it leaves the count as it was.
         const auto position = static_cast<int64_t>(little(head + 6, 8));
         if (position >= 0) granule = position;
-        if (!in.seekg(static_cast<std::streamoff>(body), std::ios::cur)) return false;
-        if (in.peek() == std::char_traits<char>::eof()) {
-            if (in.tellg() < 0) return false;
-            break;
-        }
+        const std::streamoff next = static_cast<std::streamoff>(in.tellg()) + static_cast<std::streamoff>(body);
+        if (next > size) return false;  // the last page is cut short
+        if (next == size) break;
+        in.seekg(next);
     }
     if (first || granule < 0) return false;
     seconds = static_cast<double>(granule) / rate;

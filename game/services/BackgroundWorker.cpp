@@ -6,7 +6,7 @@
 // A web page has no threads to start: a job runs when it is posted, and its result still
 // waits for deliver(), as from a worker that is always done.
 BackgroundWorker::BackgroundWorker() {}
-BackgroundWorker::~BackgroundWorker() {}
+BackgroundWorker::~BackgroundWorker() { stopping_ = busy_ = false; }
 void BackgroundWorker::post(Job job) {
     Result result = job();
     std::lock_guard lock(mutex_);

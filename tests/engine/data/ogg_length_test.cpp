@@ -91,7 +91,7 @@ TEST(OggLength, ReadsTheLastGranuleOverTheRateAndRefusesWhatIsNoOggVorbis) {
         {"a rate of zero", page(0, identification(0)) + comments + page(100, kAudio), false, 0},
         {"cut inside a page", whole.substr(0, whole.size() - 10), false, 0},
         {"cut inside a page header", whole + std::string("OggS\0\0", 6), false, 0},
-        {"no audio after the headers", id, false, 0},
+        {"the headers alone: no samples yet", id, true, 0.0},
         {"empty", "", false, 0},
     };
     test::TempDir dir;
@@ -101,7 +101,9 @@ TEST(OggLength, ReadsTheLastGranuleOverTheRateAndRefusesWhatIsNoOggVorbis) {
         test::writeFile(file, c.bytes);
         double seconds = -1;
         EXPECT_EQ(oggVorbisSeconds(file.string(), seconds), c.readable);
-        if (c.readable) EXPECT_EQ(seconds, c.seconds);
+        if (c.readable) {
+            EXPECT_EQ(seconds, c.seconds);
+        }
     }
     double seconds = -1;
     EXPECT_FALSE(oggVorbisSeconds((dir.path() / "missing.ogg").string(), seconds));
