@@ -126,7 +126,10 @@
 
   // The --dump-state report: the scripted session's, or the game's as it is now.
   window.tavruneDumpState = () => {
-    if (scripted) return lines.filter((l) => l.startsWith('{')).pop() || null;
+    if (scripted) {
+      const from = lines.lastIndexOf('{');
+      return from < 0 ? null : JSON.parse(lines.slice(from).join('\n'));
+    }
     return window.tavruneStarted ? JSON.parse(Module.ccall('tavrune_dump_state', 'string', [], [])) : null;
   };
   // Where the clickable button of that name is, in the game's reference pixels (1280x720), or null.

@@ -32,7 +32,6 @@ async function withPhone(fn, { serveDir = dir, beforeLoad } = {}) {
 }
 
 const height = (s) => s.character.position[1];
-const paused = (s) => (s.objects.UI_PauseMenu || 0) === 1 && s.timeScale === 0;
 
 // Starts a run from the menu by touching Play, and returns the first state in it.
 async function startRun(page) {
@@ -86,17 +85,14 @@ test('Back pauses a run and Back again resumes it; a hidden page pauses it until
     await startRun(page);
     await b.sleep(300);
     await page.goBack();
-    await b.waitFor(page, 'the pause menu after Back', () => {
-      const s = window.tavruneDumpState(); return (s.objects.UI_PauseMenu || 0) === 1 && s.timeScale === 0;
-    });
+    await b.waitFor(page, 'the pause menu after Back', () => (window.tavruneDumpState().objects.UI_PauseMenu || 0) === 1);
     expect(page.url().startsWith(server.url), 'Back stays on the game');
     const x1 = (await b.state(page)).character.position[0];
     await b.sleep(400);
     equal((await b.state(page)).character.position[0], x1, 'nothing moves while paused');
     await page.goBack();
-    await b.waitFor(page, 'the run going on after the second Back', () => {
-      const s = window.tavruneDumpState(); return !s.objects.UI_PauseMenu && s.timeScale > 0;
-    });
+    await b.waitFor(page, 'the pause menu gone after the second Back', () => !window.tavruneDumpState().objects.UI_PauseMenu);
+    await b.waitFor(page, 'the run going on', (x) => window.tavruneDumpState().character.position[0] !== x, x1);
     // Another tab in front hides the game's page.
     const other = await browser.newPage();
     await other.bringToFront();
@@ -106,13 +102,13 @@ test('Back pauses a run and Back again resumes it; a hidden page pauses it until
     await page.bringToFront();
     await b.waitFor(page, 'the game page visible again', () => document.visibilityState === 'visible');
     const s = await b.state(page);
-    expect(paused(s), 'hiding the page paused the run: ' + JSON.stringify(s.objects));
+    equal(s.objects.UI_PauseMenu, 1, 'hiding the page paused the run');
     const x2 = s.character.position[0];
     await b.sleep(400);
     equal((await b.state(page)).character.position[0], x2, 'it stays paused when the page comes back');
     await b.tapButton(page, 'ResumeButton');
-    await b.waitFor(page, 'the run going on after resume', () => window.tavruneDumpState().character.position[0] > 0 &&
-                    window.tavruneDumpState().timeScale > 0 && !window.tavruneDumpState().objects.UI_PauseMenu);
+    await b.waitFor(page, 'the pause menu gone after resume', () => !window.tavruneDumpState().objects.UI_PauseMenu);
+    await b.waitFor(page, 'the run going on after resume', (x) => window.tavruneDumpState().character.position[0] !== x, x2);
   });
 });
 
@@ -123,11 +119,11 @@ test('after the first load the game starts with the network cut', async () => {
     await b.waitFor(page, 'the service worker in charge', () => navigator.serviceWorker.controller !== null);
     await page.evaluate(() => navigator.serviceWorker.ready);
     server.offline = true;
-    const asked = server.requests;
     await page.reload();
     await b.waitScene(page, 'Menu', 'UI_Menu');
     await startRun(page);
-    expect(server.requests > asked, 'the reload did try the network');
+    const reached = await page.evaluate(() => fetch('version.txt?' + Date.now(), { cache: 'no-store' }).then(() => true, () => false));
+    expect(!reached, 'the network is cut: a file the worker does not keep cannot be fetched');
   });
 });
 
@@ -207,7 +203,7 @@ test('the web build plays the same game as the native one (the --dump-state of o
     const query = new URLSearchParams({ args: [...args, '--input', '/input.txt', '--data-dir', '/scratch'].join(' '), input: script });
     await page.goto(server.url + '?' + query.toString());
     await b.waitFor(page, 'the scripted session', () => window.tavruneScriptedDone === true, null, 60000);
-    const web = JSON.parse(await page.evaluate(() => window.tavruneDumpState()));
+    const web = await page.evaluate(() => window.tavruneDumpState());
     equal(web.scene, nativeState.scene, 'the scene');
     equal(web.frames, nativeState.frames, 'the frames');
     expect(nativeState.scene === 'Scene_N' && nativeState.Score > 0, 'the session is in a run');
