@@ -2,7 +2,7 @@
 // - transfer size: each file gzipped (as served), and the total a first visit downloads;
 // - navigation to the first drawn menu frame on 127.0.0.1, unthrottled and at 4x CPU throttling
 //   (median of RUNS fresh profiles, default 3);
-// - a run's frame work time p50/p99 and frame interval p50/p99 (a touch phone, 10 s of running
+// - a run's frame work time p50/p99 (the game's frame alone) and frame interval p50/p99 (a touch phone, 10 s of running
 //   with a tap every second), and a 4 ms page timer's ticks a second and gaps over 20 ms: the
 //   page's thread stays free between frames (no busy loop).
 'use strict';
@@ -31,8 +31,7 @@ function sizes() {
 }
 
 // Milliseconds from navigation to the end of the first frame the game drew.
-async function firstFrame(throttle) {
-  const server = await b.startServer(dir);
+async function firstFrame(server, throttle) {
   const browser = await b.launch();
   try {
     const page = await b.phonePage(browser);
@@ -40,8 +39,7 @@ async function firstFrame(throttle) {
       window.__first = 0;
       const hook = () => {
         if (!window.Module) return setTimeout(hook, 0);
-        const was = Module.postMainLoop;
-        Module.postMainLoop = function () { if (!window.__first) window.__first = performance.now(); if (was) was(); };
+        Module.onFrame = () => { if (!window.__first) window.__first = performance.now(); };
       };
       hook();
     });
@@ -49,10 +47,9 @@ async function firstFrame(throttle) {
     if (throttle > 1) await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
     await page.goto(server.url);
     await b.waitFor(page, 'the first frame', () => window.__first > 0, null, 120000);
-    return page.evaluate(() => window.__first);
+    return await page.evaluate(() => window.__first);
   } finally {
     await browser.close();
-    await server.close();
   }
 }
 
@@ -71,14 +68,11 @@ async function running() {
       }, 4);
       const hook = () => {
         if (!window.Module) return setTimeout(hook, 0);
-        let start = 0, last = 0;
-        const post = Module.postMainLoop;
-        Module.preMainLoop = () => { start = performance.now(); };
-        Module.postMainLoop = function () {
+        let last = 0;
+        Module.onFrame = (work) => {
           const t = performance.now();
-          if (window.__measure) { window.__work.push(t - start); if (last) window.__gaps.push(start - last); }
-          last = start;
-          if (post) post();
+          if (window.__measure) { window.__work.push(work); if (last) window.__gaps.push(t - last); }
+          last = t;
         };
       };
       hook();
@@ -111,11 +105,15 @@ async function running() {
 
 (async () => {
   sizes();
+  // One server, its gzipped files made once, as a real server keeps them.
+  const server = await b.startServer(dir);
+  await firstFrame(server, 1);
   for (const throttle of [1, 4]) {
     const times = [];
-    for (let i = 0; i < runs; i++) times.push(await firstFrame(throttle));
+    for (let i = 0; i < runs; i++) times.push(await firstFrame(server, throttle));
     row(`navigation to the first menu frame, CPU x${throttle} (median of ${runs})`, median(times).toFixed(0), 'ms');
   }
+  await server.close();
   await running();
   const w = Math.max(...rows.map((r) => r[0].length));
   for (const [what, value, unit] of rows) console.log(`${what.padEnd(w)}  ${String(value).padStart(14)} ${unit}`);

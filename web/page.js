@@ -29,9 +29,13 @@
     problem('This browser cannot run Tavrune: it has no WebAssembly. Try a current Chrome, Firefox or Safari.');
     return;
   }
-  const probe = document.createElement('canvas');
-  if (!(probe.getContext('webgl2') || probe.getContext('webgl'))) {
-    problem('This browser cannot draw Tavrune: WebGL is turned off or missing. Turn on hardware acceleration or try another browser.');
+  // WebGL: a browser without it is told at once; one that has it turned off or blocked fails to
+  // open the game's window, which says so below. (A test context of our own would cost a second
+  // set-up of the graphics before the first frame.)
+  const noWebGL = 'This browser cannot draw Tavrune: WebGL is turned off or missing. '
+                + 'Turn on hardware acceleration or try another browser.';
+  if (!window.WebGLRenderingContext) {
+    problem(noWebGL);
     return;
   }
 
@@ -67,7 +71,10 @@
     canvas: $('canvas'),
     arguments: scripted ? params.get('args').split(' ').filter((a) => a) : [],
     print: (t) => { lines.push(t); console.log(t); },
-    printErr: (t) => console.error(t),
+    printErr: (t) => {
+      console.error(t);
+      if (/^tavrune: cannot open the window/.test(t)) problem(noWebGL);
+    },
     setStatus: (text) => {
       const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
       if (m) $('bar').firstElementChild.style.width = (100 * m[1] / m[2]).toFixed(1) + '%';

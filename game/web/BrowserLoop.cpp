@@ -17,6 +17,7 @@ namespace {
 BrowserSession session;
 std::string lastScene;
 uint64_t framesKept = 0;  // the frame count when the recording was last kept
+double nextDue = 0;       // ms, when the next frame is due; 0 before the first
 
 void keep() {
     if (session.keepRecording && session.engine->framesDone() != framesKept) {
@@ -25,8 +26,27 @@ void keep() {
     }
 }
 
+// Frames at the rate the game asks for (30 in a run), whatever the display's: the browser
+// calls at every refresh, and a refresh too early for the next frame is let pass. Due times
+// advance by whole periods, so one late refresh is made up by the next; after a real stall the
+// count starts afresh.
+bool due() {
+    const int rate = session.engine->targetFrameRate();
+    const double now = emscripten_get_now();
+    if (rate <= 0) return true;
+    const double period = 1000.0 / rate;
+    constexpr double kEarly = 4;  // ms: a refresh this close to the due time takes the frame
+    if (nextDue > 0 && now < nextDue - kEarly) return false;
+    nextDue = nextDue > 0 && now - nextDue < period ? nextDue + period : now + period;
+    return true;
+}
+
 void frame() {
+    if (!due()) return;
+    const double start = emscripten_get_now();
     session.frame();
+    // The page's benchmarks read each frame's cost.
+    EM_ASM({ if (Module.onFrame) Module.onFrame($0); }, emscripten_get_now() - start);
     const std::string& scene = session.engine->scenes().activeSceneName();
     // Back on the menu from a run: the run is over, and so is what it recorded.
     if (scene == "Menu" && !lastScene.empty() && lastScene != "Menu" && lastScene != "Boot") keep();
@@ -76,7 +96,7 @@ EMSCRIPTEN_KEEPALIVE void tavrune_back() {
 EMSCRIPTEN_KEEPALIVE void tavrune_page_visible(int visible) {
     pushWindowEvent(visible ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST);
     if (!visible && session.engine) {
-        frame();
+        session.frame();
         keep();
     }
 }
@@ -85,9 +105,7 @@ EMSCRIPTEN_KEEPALIVE void tavrune_page_visible(int visible) {
 void runInBrowser(BrowserSession s) {
     session = std::move(s);
     lastScene = session.engine->scenes().activeSceneName();
-    // Every second display refresh: the game's 30 frames a second on a 60 Hz screen.
     emscripten_set_main_loop(frame, 0, 0);
-    emscripten_set_main_loop_timing(EM_TIMING_RAF, 2);
     EM_ASM(if (Module.onGameStarted) Module.onGameStarted());
     emscripten_exit_with_live_runtime();
     std::abort();
