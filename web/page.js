@@ -14,14 +14,17 @@
     p.style.display = 'flex';
     $('loading').style.display = 'none';
   }
-  let noticeShown = false;
+  // A notice over the game, which goes on under it; each thing is said once.
+  const said = new Set();
+  let hide = 0;
   function notice(text) {
-    if (noticeShown) return;  // one notice; the game goes on under it
-    noticeShown = true;
+    if (said.has(text)) return;
+    said.add(text);
     const n = $('notice');
-    n.textContent = text;
+    n.textContent = [...said].join(' ');
     n.style.display = 'block';
-    setTimeout(() => { n.style.display = 'none'; }, 8000);
+    clearTimeout(hide);
+    hide = setTimeout(() => { n.style.display = 'none'; }, 10000);
   }
   window.tavruneNotice = () => ($('notice').style.display === 'block' ? $('notice').textContent : '');
 
@@ -29,13 +32,14 @@
     problem('This browser cannot run Tavrune: it has no WebAssembly. Try a current Chrome, Firefox or Safari.');
     return;
   }
-  // WebGL: a browser without it is told at once; one that has it turned off or blocked fails to
-  // open the game's window, which says so below. (A test context of our own would cost a second
-  // set-up of the graphics before the first frame.)
-  const noWebGL = 'This browser cannot draw Tavrune: WebGL is turned off or missing. '
-                + 'Turn on hardware acceleration or try another browser.';
-  if (!window.WebGLRenderingContext) {
-    problem(noWebGL);
+  // Without WebGL (missing, turned off or blocked) the game draws in software, slower: the
+  // game says so when it opens its window, and the page passes it on. A window that cannot be
+  // opened at all stops here.
+  const slow = 'This browser has no WebGL (turned off or missing), so the game draws in software and may run '
+             + 'slowly: turn on hardware acceleration or try another browser.';
+  const noWindow = 'This browser cannot draw Tavrune. Turn on hardware acceleration (WebGL) or try another browser.';
+  if (!window.WebGLRenderingContext) {  // too old to know WebGL: the game's code needs the name
+    problem(noWindow);
     return;
   }
 
@@ -73,7 +77,8 @@
     print: (t) => { lines.push(t); console.log(t); },
     printErr: (t) => {
       console.error(t);
-      if (/^tavrune: cannot open the window/.test(t)) problem(noWebGL);
+      if (/^tavrune: no accelerated renderer/.test(t)) notice(slow);
+      if (/^tavrune: cannot open the window/.test(t)) problem(noWindow);
     },
     setStatus: (text) => {
       const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');

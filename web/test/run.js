@@ -184,6 +184,63 @@ for (const [what, breakIt] of [
   });
 }
 
+test('a desktop browser: a mouse click on Play starts a run and the space bar jumps', async () => {
+  const server = await b.startServer(dir);
+  const browser = await b.launch();
+  try {
+    const page = await browser.newPage();
+    page.log = [];
+    page.on('console', (m) => page.log.push(m.type() + ': ' + m.text()));
+    await page.setViewport({ width: 1280, height: 720 });
+    await page.goto(server.url);
+    await b.waitScene(page, 'Menu', 'UI_Menu');
+    const at = await b.buttonAt(page, 'PlayButton');
+    await page.mouse.click(at.x, at.y);
+    await b.waitScene(page, 'Scene_N', 'UI_HUD');
+    await b.sleep(800);
+    const before = height(await b.state(page));
+    await page.keyboard.down('Space');
+    await b.sleep(60);
+    await page.keyboard.up('Space');
+    let top = before;
+    for (let i = 0; i < 20; i++) { await b.sleep(50); top = Math.max(top, height(await b.state(page))); }
+    expect(top > before + 0.5, `the space bar jumps: the height went from ${before} to at most ${top}`);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+});
+
+// What the page shows instead of the game, or over it.
+for (const [what, viewport, beforeLoad, shown, plays] of [
+  ['a phone held upright', { width: 360, height: 800 }, null, ['turn', 'Turn your phone'], true],
+  ['a browser without WebAssembly', { width: 800, height: 360 }, () => { delete window.WebAssembly; },
+   ['problem', 'This browser cannot run Tavrune: it has no WebAssembly. Try a current Chrome, Firefox or Safari.'], false],
+  ['a browser that knows no WebGL', { width: 800, height: 360 }, () => { delete window.WebGLRenderingContext; },
+   ['problem', 'This browser cannot draw Tavrune. Turn on hardware acceleration (WebGL) or try another browser.'], false],
+  ['a browser with WebGL turned off', { width: 800, height: 360 }, () => {
+    const get = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) { return /webgl/.test(kind) ? null : get.call(this, kind, ...rest); };
+  }, ['notice', 'This browser has no WebGL (turned off or missing), so the game draws in software and may run slowly: turn on hardware acceleration or try another browser.'], true],
+]) {
+  test(`the page on ${what} shows "${shown[1]}"${plays ? ' and the game' : ''}`, async () => {
+    await withPhone(async ({ page, server }) => {
+      if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
+      await page.setViewport({ ...viewport, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+      await page.goto(server.url);
+      await b.waitFor(page, `#${shown[0]} shown`, (id) => getComputedStyle(document.getElementById(id)).display !== 'none', shown[0]);
+      equal(await page.$eval('#' + shown[0], (e) => e.innerText.trim()), shown[1], 'the text');
+      if (plays) {
+        await b.waitScene(page, 'Menu', 'UI_Menu');
+        if (viewport.width > viewport.height) await startRun(page);
+      } else {
+        await b.sleep(1000);
+        equal(await page.evaluate(() => !!window.tavruneStarted), false, 'no game starts');
+      }
+    });
+  });
+}
+
 test('the web build plays the same game as the native one (the --dump-state of one scripted session)', async () => {
   expect(fs.existsSync(native), `no native program at ${native} (TAVRUNE_NATIVE)`);
   // From the menu: Play, then taps of several lengths in the run.
