@@ -51,7 +51,7 @@ bool oggVorbisSeconds(const std::string& file, double& seconds) {
         if (next == size) break;
         in.seekg(next);
     }
-    if (first || granule < 0) return false;
+    if (granule < 0) return false;
     seconds = static_cast<double>(granule) / rate;
     return true;
 }
