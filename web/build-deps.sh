@@ -17,9 +17,13 @@ J=${JOBS:-$(nproc)}
 # afresh under a new key). The upstream versions the game was made with are checked.
 packages=(libsdl2:2.26.5 libsdl2-image:2.6.3 libsdl2-ttf:2.20.1 libsdl2-mixer:2.6.2 box2d:2.4.1
           freetype:2.12.1 sqlite3:3.40.1)
-if ! grep -qs '^Types:.*deb-src' /etc/apt/sources.list.d/*.sources; then
+if ! grep -qs '^Types:.*deb-src' /etc/apt/sources.list.d/*.sources && ! grep -qs '^deb-src ' /etc/apt/sources.list; then
   # The same mirrors, suites and keys as the binary lines, as source lines.
-  sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources > /etc/apt/sources.list.d/debian-src.sources
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources > /etc/apt/sources.list.d/debian-src.sources
+  else
+    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list > /etc/apt/sources.list.d/debian-src.list
+  fi
   apt-get update -qq
 fi
 versions=()
