@@ -8,6 +8,8 @@ const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '
                 '.data': 'application/octet-stream', '.webmanifest': 'application/manifest+json',
                 '.png': 'image/png', '.txt': 'text/plain' };
 
+const served = /^(index\.html|page\.js|sw\.js|tavrune\.(js|wasm|data)|manifest\.webmanifest|icon-\d+\.png|version\.txt)$/;
+
 // Returns a server for DIR; `gate(request)` may answer instead (the tests cut the network so).
 function serve(dir, gate) {
   const root = path.resolve(dir);
@@ -18,8 +20,8 @@ function serve(dir, gate) {
     try { name = decodeURIComponent(new URL(req.url, 'http://x').pathname); } catch (e) { name = ''; }
     if (name.endsWith('/')) name += 'index.html';
     const file = path.join(root, path.normalize(name));
-    // Only files inside the build folder, and none of its hidden or build-system files.
-    if (!file.startsWith(root + path.sep) || !types[path.extname(file)] || /\/host\/|CMakeFiles/.test(file)) {
+    // Only the page's own files, none of the build system's beside them.
+    if (path.dirname(file) !== root || !served.test(path.basename(file))) {
       res.writeHead(404); res.end(); return;
     }
     fs.stat(file, (err, st) => {
