@@ -36,6 +36,9 @@
 #ifdef TAVRUNE_HAS_SDL
 #include "engine/platform/sdl/SdlBackend.h"
 #endif
+#ifdef __EMSCRIPTEN__
+#include "game/web/BrowserLoop.h"
+#endif
 
 namespace {
 constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
@@ -197,6 +200,12 @@ int main(int argc, char** argv) {
                            engine.log());
         return ended;
     };
+#ifdef __EMSCRIPTEN__
+    // A page's session is never exited: what it recorded is written out at the end of every
+    // run (and when the page goes away), and the next start closes it as an unfinished one.
+    if (!options.headless && !bot)
+        runInBrowser({&engine, [&] { engine.frame(); }, options.replay ? std::function<void()>() : flushRecording});
+#endif
     while (!engine.quitRequested() && (!options.frames || engine.framesDone() < *options.frames)) {
         engine.frame();
         if (bot)

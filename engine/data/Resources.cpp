@@ -14,6 +14,7 @@
 #include "engine/data/AudioMixer.h"
 #include "engine/core/Log.h"
 #include "engine/data/Fields.h"
+#include "engine/data/OggLength.h"
 #include "engine/data/RoomFile.h"
 
 namespace eng {
@@ -227,7 +228,13 @@ const AudioClip* Resources::audioClip(const std::string& path) {
     std::unique_ptr<AudioClip> c;
     double seconds = 0;
     std::string file = assetRoot_ + "/" + path + ".wav";
-    if (safePath(path) && wavSeconds(file, seconds)) {
+    bool found = safePath(path) && wavSeconds(file, seconds);
+    if (!found && safePath(path)) {
+        // Long music may come as Ogg Vorbis instead (the web build's, to keep its download small).
+        file = assetRoot_ + "/" + path + ".ogg";
+        found = oggVorbisSeconds(file, seconds);
+    }
+    if (found) {
         c = std::make_unique<AudioClip>();
         c->path = path;
         c->file = file;

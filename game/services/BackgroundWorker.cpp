@@ -2,6 +2,19 @@
 
 #include <utility>
 
+#ifdef __EMSCRIPTEN__
+// A web page has no threads to start: a job runs when it is posted, and its result still
+// waits for deliver(), as from a worker that is always done.
+BackgroundWorker::BackgroundWorker() {}
+BackgroundWorker::~BackgroundWorker() { stopping_ = busy_ = false; }
+void BackgroundWorker::post(Job job) {
+    Result result = job();
+    std::lock_guard lock(mutex_);
+    results_.push_back(std::move(result));
+}
+void BackgroundWorker::waitIdle() {}
+void BackgroundWorker::run() {}
+#else
 BackgroundWorker::BackgroundWorker() : thread_([this] { run(); }) {}
 
 BackgroundWorker::~BackgroundWorker() {
@@ -20,6 +33,7 @@ void BackgroundWorker::post(Job job) {
     }
     wake_.notify_one();
 }
+#endif
 
 int BackgroundWorker::deliver() {
     std::vector<Result> ready;
@@ -32,6 +46,7 @@ int BackgroundWorker::deliver() {
     return static_cast<int>(ready.size());
 }
 
+#ifndef __EMSCRIPTEN__
 void BackgroundWorker::waitIdle() {
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
@@ -53,3 +68,4 @@ void BackgroundWorker::run() {
         if (jobs_.empty()) idle_.notify_all();
     }
 }
+#endif

@@ -1,5 +1,12 @@
 #include "engine/platform/replay/BuildId.h"
 
+#ifdef TAVRUNE_BUILD_STAMP
+// A wasm module has no linker build id; the web build stamps one from its inputs.
+#include TAVRUNE_BUILD_STAMP
+namespace eng {
+std::string buildId() { return kBuildStamp; }
+} // namespace eng
+#else
 #include <elf.h>
 #include <link.h>
 
@@ -46,3 +53,4 @@ std::string buildId() {
 }
 
 } // namespace eng
+#endif

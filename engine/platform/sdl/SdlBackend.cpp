@@ -457,6 +457,11 @@ void SdlBackend::pace(int vSyncCount, int targetFrameRate) {
         m.paceRate = 0;
         return;
     }
+#ifdef __EMSCRIPTEN__
+    // In a page the browser owns the loop and calls each frame at the rate it was set up with;
+    // waiting here would only spin its one thread.
+    return;
+#endif
     using Clock = std::chrono::steady_clock;
     auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate));
     auto now = Clock::now();

@@ -1,0 +1,19 @@
+#pragma once
+// The game in a web page: the browser owns the loop and calls one frame at a time, so the
+// window's `while` loop becomes a frame function handed to it. A session there is never
+// exited, so its recording is kept at the end of every run and when the page goes away.
+#include <functional>
+
+namespace eng {
+class Engine;
+}
+
+struct BrowserSession {
+    eng::Engine* engine = nullptr;
+    std::function<void()> frame;           // one frame of the game
+    std::function<void()> keepRecording;   // stores the session's recording as it is now
+};
+
+// Hands the frames to the browser and returns to it without unwinding the caller, whose
+// locals the session refers to stay alive. Only in the web build.
+[[noreturn]] void runInBrowser(BrowserSession session);

@@ -1,0 +1,23 @@
+# cmake -P: writes the page's files beside the built program in OUT: index.html and sw.js with
+# the build's version (a digest of everything the page downloads), page.js, the manifest and
+# the icons, scaled from the generated one (ICON) by web/icons.js.
+set(version_input "")
+foreach(f tavrune.js tavrune.wasm tavrune.data)
+  file(SHA256 ${OUT}/${f} h)
+  string(APPEND version_input "${f} ${h}\n")
+endforeach()
+foreach(f shell.html page.js sw.js manifest.webmanifest)
+  file(SHA256 ${ROOT}/web/${f} h)
+  string(APPEND version_input "${f} ${h}\n")
+endforeach()
+string(SHA1 VERSION "${version_input}")
+string(SUBSTRING ${VERSION} 0 16 VERSION)
+configure_file(${ROOT}/web/shell.html ${OUT}/index.html @ONLY)
+configure_file(${ROOT}/web/sw.js ${OUT}/sw.js @ONLY)
+configure_file(${ROOT}/web/page.js ${OUT}/page.js COPYONLY)
+configure_file(${ROOT}/web/manifest.webmanifest ${OUT}/manifest.webmanifest COPYONLY)
+execute_process(COMMAND node ${ROOT}/web/icons.js ${ICON} ${OUT} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "cannot write the icons from ${ICON}")
+endif()
+file(WRITE ${OUT}/version.txt "${VERSION}\n")
