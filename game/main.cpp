@@ -116,6 +116,7 @@ int main(int argc, char** argv) {
         return fail(2, "cannot write " + dataDir + "/tavrune.log");
 
     Services services(engine, Settings::load(gamePaths().data, dataDir, engine.log()));
+    if (!options.replay) services.goOnline(recording);
     registerGameTypes(engine);
     resolveStartingSkin(engine);
     // The mixer every sound plays through; a broken file is said now, not at the first sound.
