@@ -126,7 +126,6 @@ ServiceInProcess::ServiceInProcess(const BoardsDatabase& db, const TempDir& dir,
     config.conninfo = db.conninfo();
     config.verifier.game = TAVRUNE_BINARY;
     config.verifier.workDir = dir.path().string();
-    config.port = 0;
     service_ = std::make_unique<boards::BoardsService>(config, 10);
     thread_ = std::thread([this] { service_->run(); });
 }

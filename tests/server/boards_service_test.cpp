@@ -136,11 +136,12 @@ TEST(BoardsService, TheTopAndAPlayersRankComeInScoreOrderWithTiesToTheEarlier) {
 
     BoardsClient::Answer top = client.get("/v1/boards/normal?top=3");
     ASSERT_EQ(top.status, 200) << top.body;
+    const nlohmann::json entries = json(top)["entries"];
     std::vector<std::pair<std::string, int64_t>> shown;
-    for (const auto& e : json(top)["entries"]) shown.emplace_back(e["name"], e["score"]);
+    for (const auto& e : entries) shown.emplace_back(e["name"], e["score"]);
     EXPECT_EQ(shown, (std::vector<std::pair<std::string, int64_t>>{{"P2", 900}, {"P3", 300}, {"P1", 300}}));
-    EXPECT_EQ(json(top)["entries"][2]["rank"], 3);
-    EXPECT_EQ(json(top)["entries"][0]["achievedAt"], "2026-01-01T10:00:00Z");
+    EXPECT_EQ(entries[2]["rank"], 3);
+    EXPECT_EQ(entries[0]["achievedAt"], "2026-01-01T10:00:00Z");
 
     struct Rank {
         const char* board;
