@@ -11,7 +11,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/replay/Replay.h"
+#include "engine/ui/Text.h"
+#include "game/services/Leaderboards.h"
 #include "game/services/OnlineBoards.h"
+#include "game/services/S_GooglePlayInitialization.h"
+#include "game/services/S_LeaderboardScreen.h"
+#include "game/state/S_Instance.h"
+#include "tests/game/services/ServicesWorld.h"
 #include "tests/server/BoardsWorld.h"
 #include "tests/support/Program.h"
 
@@ -138,4 +145,36 @@ TEST(BoardsGame, TheGamesSenderRetriesByItselfUntilTheServiceAnswers) {
         closing.submit("normal", 231, test::plainRun(103).recording);
     }
     EXPECT_EQ(SubmissionQueue(data.path().string()).waiting().size(), 1u);
+}
+
+TEST(BoardsGame, TheLeaderboardScreenShowsTheOnlineBoardsWhenTheServiceAnswers) {
+    test::TempDir dir;
+    test::BoardsDatabase db;
+    test::ServiceInProcess service(db, dir);
+    const test::PlayedRun run = test::jumpRun();
+    const PlayerKey bea = test::newPlayer();
+    test::Posted p = test::submission(bea, "normal", run.score, run.recording, "Bea");
+    ASSERT_EQ(BoardsClient(service.address()).post("/v1/scores", p.body, p.signature).status, 201);
+
+    S_Instance::Reset();
+    test::ServicesWorld w;
+    w.settings.profileName = "Ada";
+    w.settings.gameServicesMode = "online";
+    w.settings.boardsAddress = service.address();
+    eng::Replay recording;
+    w.start();
+    w.services->goOnline(recording);
+    createGameServicesStartup(w.engine());
+    w.runSettled(w.framesFor(1));
+    ShowLeaderboards(w.engine());
+    for (int i = 0; i < 3; ++i) w.runSettled(1);
+    eng::GameObject* o = w.engine().find("UI_Leaderboard");
+    ASSERT_NE(o, nullptr);
+    S_LeaderboardScreen& s = *o->getComponent<S_LeaderboardScreen>();
+    EXPECT_EQ(s.Title->text(), "Online leaderboards");
+    EXPECT_EQ(s.NormalRows[0]->text().substr(0, 12), "1. Bea   543");
+    EXPECT_EQ(s.NormalRows[1]->text(), "");
+    EXPECT_EQ(s.NormalBest->text(), "Ada: no score yet");
+    EXPECT_EQ(s.ProRows[0]->text(), "");
+    S_Instance::Reset();
 }
