@@ -225,6 +225,8 @@ BoardsService::BoardsService(ServiceConfig config, double databaseWaitSeconds) {
     i.server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     // httplib stops reading past this and answers 413 itself; the error handler gives it a reason.
     i.server.set_payload_max_length(i.config.maxBody);
+    // Small answers go out at once rather than waiting for the client's delayed ack.
+    i.server.set_tcp_nodelay(true);
     i.server.set_read_timeout(10);
     i.server.set_write_timeout(10);
     i.server.set_error_handler([](const httplib::Request&, httplib::Response& res) {

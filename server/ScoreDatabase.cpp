@@ -72,6 +72,8 @@ PGconn* ScoreDatabase::acquire() {
         while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
         throw DatabaseUnavailable("cannot connect to the score database: " + why);
     }
+    // "already exists, skipping" and the like are not the service's log.
+    PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
     return c;
 }
 
