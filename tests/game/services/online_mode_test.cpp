@@ -30,8 +30,8 @@ struct OnlineMode : ::testing::Test {
     void TearDown() override { S_Instance::Reset(); }
 
     void startUp(bool online = true) {
+        if (online) return w.startSession(recording);
         w.start();
-        if (online) w.services->goOnline(recording);
         createGameServicesStartup(w.engine());
         w.runSettled(w.framesFor(1));
     }
@@ -83,11 +83,9 @@ TEST_F(OnlineMode, TheScreenShowsTheLocalBoardsMarkedOfflineWhenTheServiceIsAway
     startUp();
     ReportScore(w.engine(), 450, false);
     w.runSettled(2);
-    ShowLeaderboards(w.engine());
-    for (int i = 0; i < 4; ++i) w.runSettled(1);
-    eng::GameObject* o = w.engine().find("UI_Leaderboard");
-    ASSERT_NE(o, nullptr);
-    S_LeaderboardScreen& s = *o->getComponent<S_LeaderboardScreen>();
+    S_LeaderboardScreen* screen = w.showLeaderboards();
+    ASSERT_NE(screen, nullptr);
+    S_LeaderboardScreen& s = *screen;
     EXPECT_EQ(s.Title->text(), "Leaderboards (offline)");
     EXPECT_EQ(s.NormalRows[0]->text().substr(0, 12), "1. Ada   450");
     EXPECT_EQ(s.NormalBest->text(), "Ada: best 450, rank 1");
@@ -107,17 +105,12 @@ TEST(LocalMode, MakesNoPlayerKeyAndKeepsTheScreensTitle) {
     S_Instance::Reset();
     test::ServicesWorld w;
     w.settings.gameServicesMode = "local";
-    eng::Replay recording;
-    w.start();
-    w.services->goOnline(recording);
+    const eng::Replay recording;
+    w.startSession(recording);
     EXPECT_EQ(w.services->online(), nullptr);
-    createGameServicesStartup(w.engine());
-    w.runSettled(w.framesFor(1));
-    ShowLeaderboards(w.engine());
-    for (int i = 0; i < 3; ++i) w.runSettled(1);
-    eng::GameObject* o = w.engine().find("UI_Leaderboard");
-    ASSERT_NE(o, nullptr);
-    EXPECT_EQ(o->getComponent<S_LeaderboardScreen>()->Title->text(), "Leaderboards");
+    S_LeaderboardScreen* screen = w.showLeaderboards();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->Title->text(), "Leaderboards");
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(w.engine().config().dataDir) / "boards-player.key"));
     S_Instance::Reset();
 }
