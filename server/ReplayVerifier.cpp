@@ -105,6 +105,11 @@ Verdict ReplayVerifier::precheck(const std::string& text) const {
     if (*fingerprint != fingerprint_)
         return verdict(Verdict::Kind::OtherBuild, "the recording was made by another build of the game or on other data (" +
                                                       fingerprint->substr(0, 80) + "); this service plays " + fingerprint_);
+    // A player's session starts at the main menu at the ordinary pace; --scene and
+    // --time-scale are the developers' and the tests'.
+    const std::string* scene = replay.find("scene");
+    if (!scene || *scene != "Menu" || replay.find("time-scale"))
+        return verdict(Verdict::Kind::Edited, "the recording does not start at the main menu at the ordinary pace, as a player's session does");
     if (replay.frames > config_.maxFrames)
         return verdict(Verdict::Kind::TooLong, "the recording runs " + std::to_string(replay.frames) +
                                                    " frames, longer than any run this service plays (" +

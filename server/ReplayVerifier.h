@@ -11,8 +11,9 @@
 // service bound a playback's time and kill it, and means every check the game's playback
 // gains (digests of the events and the end state) applies here with no change.
 //
-// The cheap checks come first, before anything is played: the recording parses, it is not
-// longer than any run the service accepts (maxFrames), and it names this build and data.
+// The cheap checks come first, before anything is played: the recording parses, it names this
+// build and data, it starts at the main menu at the ordinary pace (as every player's session
+// does), and it is not longer than any run the service accepts (maxFrames).
 #include <cstdint>
 #include <string>
 
