@@ -160,6 +160,7 @@ int main(int argc, char** argv) {
     }
 
     Services services(engine, Settings::load(gamePaths().data, dataDir, engine.log()));
+    if (!options.replay) services.goOnline(recording);
     registerGameTypes(engine);
     resolveStartingSkin(engine);
     // The mixer every sound plays through; a broken file is said now, not at the first sound.

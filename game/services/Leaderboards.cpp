@@ -18,6 +18,7 @@ void ReportScore(eng::Engine& engine, int64_t score, bool proMode) {
     Services* s = servicesOrLog(engine, "the run's score is not reported");
     if (!s) return;
     const std::string& board = proMode ? s->settings().leaderboardPro : s->settings().leaderboardNormal;
+    s->runReported(score, proMode);
     s->social().reportScore(score, board, [](bool) {});
 }
 

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "engine/Engine.h"
+#include "game/services/BoardsClient.h"
+#include "game/services/OnlineBoards.h"
 #include "game/services/S_LeaderboardScreen.h"
 #include "game/services/ServiceScreen.h"
 
@@ -107,16 +109,37 @@ void LocalGameServices::showLeaderboardUI() {
 
 void LocalGameServices::readBoards() {
     std::string player = signedIn_ ? profileName_ : std::string();
-    worker_.post([this, player, normal = normalBoard_, pro = proBoard_]() -> BackgroundWorker::Result {
+    std::string address = online_ ? online_->address() : std::string();
+    std::string onlineId = online_ ? online_->playerId() : std::string();
+    worker_.post([this, player, normal = normalBoard_, pro = proBoard_, address, onlineId]() -> BackgroundWorker::Result {
         ScoreStore::Board boards[2];
+        std::string title;
+#ifndef __EMSCRIPTEN__
+        if (!address.empty()) {
+            BoardsClient client(address);
+            std::string error;
+            std::optional<ScoreStore::Board> n = client.board("normal", onlineId, error);
+            std::optional<ScoreStore::Board> p = n ? client.board("pro", onlineId, error) : std::nullopt;
+            if (n && p)
+                return [this, player, b0 = *n, b1 = *p] {
+                    deferred_.post(0, [this, player, b0, b1] {
+                        if (!screen_) return;
+                        screen_->setTitle("Online leaderboards");
+                        screen_->showBoards(b0, b1, player);
+                    });
+                };
+            title = "Leaderboards (offline)";
+        }
+#endif
         ScoreStore::Outcome outcomes[2] = {store_.read(normal, player, boards[0]), store_.read(pro, player, boards[1])};
-        return [this, player, b0 = boards[0], b1 = boards[1], o0 = outcomes[0], o1 = outcomes[1]] {
-            deferred_.post(0, [this, player, b0, b1, o0, o1] {
+        return [this, player, title, b0 = boards[0], b1 = boards[1], o0 = outcomes[0], o1 = outcomes[1]] {
+            deferred_.post(0, [this, player, title, b0, b1, o0, o1] {
                 for (const auto* o : {&o0, &o1}) {
                     if (!o->recovered.empty()) engine_.log().warning("leaderboard: " + o->recovered);
                     if (!o->ok()) engine_.log().warning("leaderboard: cannot read the boards: " + o->message);
                 }
                 if (!screen_) return;  // closed before the boards arrived
+                if (!title.empty()) screen_->setTitle(title);
                 if (o0.ok() && o1.ok()) screen_->showBoards(b0, b1, player);
                 else screen_->showError("The leaderboards cannot be read now");
             });

@@ -23,6 +23,7 @@ namespace eng {
 class Engine;
 }
 class S_LeaderboardScreen;
+class OnlineBoards;
 
 class LocalGameServices : public GameServicesClient {
 public:
@@ -56,6 +57,9 @@ public:
     // The leaderboard identifiers the screen shows, normal first.
     void setBoards(std::string normal, std::string pro);
     bool leaderboardShown() const;
+    // With online boards set, the leaderboard screen shows those when the service answers,
+    // and the local boards marked "offline" when it does not.
+    void setOnlineBoards(OnlineBoards* online) { online_ = online; }
     int signInAttempts() const { return signInAttempts_; }
 
 private:
@@ -83,6 +87,7 @@ private:
     int inFlight_ = 0;  // reports posted and not yet stored or given up
     DeferredCalls deferred_;
     eng::Ref<S_LeaderboardScreen> screen_;
+    OnlineBoards* online_ = nullptr;
     ScoreStore store_;         // used on the worker thread only
     BackgroundWorker worker_;  // last: stopped first, while the store still exists
 };

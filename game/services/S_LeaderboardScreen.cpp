@@ -11,6 +11,7 @@ void S_LeaderboardScreen::describe(eng::Fields& f) {
     f("ProRows", ProRows);
     f("NormalBest", NormalBest);
     f("ProBest", ProBest);
+    f("Title", Title);
     f.method("CloseClicked", &S_LeaderboardScreen::CloseClicked);
 }
 
@@ -59,4 +60,8 @@ void S_LeaderboardScreen::showBoards(const ScoreStore::Board& normal, const Scor
                                      const std::string& player) {
     fill(NormalRows, NormalBest, normal, player);
     fill(ProRows, ProBest, pro, player);
+}
+
+void S_LeaderboardScreen::setTitle(const std::string& text) {
+    if (Title) Title->setText(text);
 }

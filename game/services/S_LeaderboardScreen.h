@@ -23,12 +23,15 @@ public:
     // `player` is empty when nobody is signed in.
     void showBoards(const ScoreStore::Board& normal, const ScoreStore::Board& pro, const std::string& player);
     void showError(const std::string& message);
+    // Which boards are shown: online ones, or the local ones marked offline.
+    void setTitle(const std::string& text);
 
     eng::ObjectRef UI_ref;
     std::vector<eng::Ref<eng::Text>> NormalRows;
     std::vector<eng::Ref<eng::Text>> ProRows;
     eng::Ref<eng::Text> NormalBest;
     eng::Ref<eng::Text> ProBest;
+    eng::Ref<eng::Text> Title;
 
 private:
     void fill(std::vector<eng::Ref<eng::Text>>& rows, eng::Ref<eng::Text>& best, const ScoreStore::Board& board,

@@ -7,13 +7,17 @@
 
 #include "engine/core/Log.h"
 #include "game/services/PlayerNames.h"
+#include "game/services/BoardsClient.h"
+#include "game/services/BoardsProtocol.h"
+#include "game/services/OnlineBoards.h"
+#include "game/services/PlayerKey.h"
 #include "game/services/ScoreStore.h"
 #include "game/services/Services.h"
 #include "game/services/Settings.h"
 
 namespace {
 
-constexpr const char* kUsage = "usage: tavrune scores [--board normal|pro] [--data-dir DIR]\n";
+constexpr const char* kUsage = "usage: tavrune scores [--board normal|pro] [--online] [--data-dir DIR]\n";
 
 int usageError(const std::string& message) {
     std::fprintf(stderr, "tavrune scores: %s\n%s", message.c_str(), kUsage);
@@ -35,12 +39,45 @@ void printBoard(const char* title, const std::string& id, const ScoreStore::Boar
         std::printf("  no score for %s yet\n", escapedPlayerName(player).c_str());
 }
 
+#ifndef __EMSCRIPTEN__
+// The online boards at the settings' address, after sending what waits in the queue.
+int printOnline(const Settings& settings, const std::string& dataDir, const std::optional<std::string>& board) {
+    eng::Log log;
+    log.echoToStderr(eng::Log::Level::Warning);
+    PlayerKey key = PlayerKey::loadOrCreate(dataDir, log);
+    BoardsClient client(settings.boardsAddress);
+    std::vector<std::string> lines;
+    OnlineBoards::Pass sent = OnlineBoards::sendQueued(SubmissionQueue(dataDir), client, lines);
+    for (const std::string& l : lines) std::fprintf(stderr, "tavrune scores: %s\n", l.c_str());
+    if (sent.accepted + sent.refused > 0 || sent.waiting > 0)
+        std::printf("sent %d waiting score%s: %d accepted, %d refused, %d still waiting\n\n", sent.accepted + sent.refused,
+                    sent.accepted + sent.refused == 1 ? "" : "s", sent.accepted, sent.refused, sent.waiting);
+    const std::string name = boards::cleanName(settings.profileName.empty() ? systemUserName() : settings.profileName);
+    bool first = true;
+    for (const char* b : {"normal", "pro"}) {
+        if (board && *board != b) continue;
+        std::string error;
+        std::optional<ScoreStore::Board> read = client.board(b, key.playerId, error);
+        if (!read) {
+            std::fprintf(stderr, "tavrune scores: the online boards at %s cannot be read: %s\n", settings.boardsAddress.c_str(),
+                         error.c_str());
+            return 1;
+        }
+        if (!first) std::printf("\n");
+        first = false;
+        printBoard(b == std::string("normal") ? "Normal" : "Pro", "online, " + settings.boardsAddress, *read, name);
+    }
+    return 0;
+}
+#endif
+
 } // namespace
 
 std::optional<int> runScoresCommand(const std::vector<std::string>& args,
                                     const std::function<std::string()>& defaultDataDir) {
     if (args.empty() || args[0] != "scores") return std::nullopt;
     std::optional<std::string> board, dataDir;
+    bool online = false;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
@@ -48,7 +85,8 @@ std::optional<int> runScoresCommand(const std::vector<std::string>& args,
             return 0;
         }
         if ((a == "--board" || a == "--data-dir") && i + 1 >= args.size()) return usageError(a + " needs a value");
-        if (a == "--board") board = args[++i];
+        if (a == "--online") online = true;
+        else if (a == "--board") board = args[++i];
         else if (a == "--data-dir") dataDir = args[++i];
         else return usageError("unknown argument \"" + a + "\"");
     }
@@ -63,6 +101,11 @@ std::optional<int> runScoresCommand(const std::vector<std::string>& args,
     log.echoToStderr(eng::Log::Level::Warning);
     Settings settings = Settings::load(gamePaths().data, *dataDir, log);
     const std::string player = localPlayerName(settings);
+#ifndef __EMSCRIPTEN__
+    if (online) return printOnline(settings, *dataDir, board);
+#else
+    if (online) return usageError("the online boards are not in the web build");
+#endif
     std::string path = *dataDir + "/leaderboard.db";
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {

@@ -5,6 +5,10 @@
 #include <unistd.h>
 
 #include "engine/Engine.h"
+#include "engine/data/BoundedFile.h"
+#include "engine/platform/replay/ReplayWriter.h"
+#include "game/services/BoardsProtocol.h"
+#include "game/services/OnlineBoards.h"
 #include "game/services/LocalGameServices.h"
 #include "game/services/LocalRewardedVideo.h"
 #include "game/services/PlayerNames.h"
@@ -38,11 +42,18 @@ Services::Services(eng::Engine& engine, Settings settings)
     frameHook_ = engine.hosted().addFrameHook([this] {
         video_->pump();
         gameServices_->pump();
+#ifndef __EMSCRIPTEN__
+        if (online_) online_->pump(engine_.log());
+#endif
     });
 }
 
 Services::~Services() {
     engine_.hosted().removeFrameHook(frameHook_);
+    gameServices_->setOnlineBoards(nullptr);
+#ifndef __EMSCRIPTEN__
+    online_.reset();
+#endif
     if (engine_.hosted().get<Services>() == this) engine_.hosted().provide<Services>(nullptr);
 }
 
@@ -50,3 +61,39 @@ Services* Services::of(eng::Engine& engine) { return engine.hosted().get<Service
 
 RewardedVideoService& Services::video() { return *video_; }
 GameServicesClient& Services::gameServices() { return *gameServices_; }
+
+void Services::goOnline(eng::ReplayWriter& recording) {
+#ifdef __EMSCRIPTEN__
+    if (settings_.gameServicesMode == "online")
+        engine_.log().warning("the online boards are not in the web build yet; the local boards are used");
+}
+#else
+    if (settings_.gameServicesMode != "online" || online_) return;
+    PlayerKey key = PlayerKey::loadOrCreate(engine_.config().dataDir, engine_.log());
+    if (key.playerId.empty()) return;
+    recording_ = &recording;
+    const std::string name = settings_.profileName.empty() ? systemUserName() : settings_.profileName;
+    online_ = std::make_unique<OnlineBoards>(
+        OnlineBoards::Config{settings_.boardsAddress, engine_.config().dataDir, boards::cleanName(name)}, std::move(key));
+    gameServices_->setOnlineBoards(online_.get());
+}
+
+#endif
+
+void Services::runReported(int64_t score, bool proMode) {
+    reported_.push_back({proMode, score});
+#ifndef __EMSCRIPTEN__
+    if (!online_ || !recording_ || !recording_->isOpen()) return;
+    // The boards play the session up to this frame: what the recording holds so far, closed
+    // there as an unfinished session's is (no digest: the session goes on).
+    constexpr size_t kMaxSubmitted = 3u << 20;  // what the boards take
+    std::string text, error;
+    if (!recording_->flush() || !eng::readBoundedFile(recording_->path(), kMaxSubmitted, text, error)) {
+        engine_.log().warning("the run's score is not sent to the online boards: its recording cannot be read (" +
+                              (error.empty() ? recording_->error() : error) + ")");
+        return;
+    }
+    text += "end " + std::to_string(recording_->frames()) + "\n";
+    online_->submit(proMode ? "pro" : "normal", score, std::move(text));
+#endif
+}

@@ -6,7 +6,9 @@
 // local implementations by the settings' modes, and pumps their answers once per frame through
 // an engine frame hook. It must outlive every frame it is lent for; its destructor withdraws
 // it from the engine.
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "game/services/GameServicesClient.h"
 #include "game/services/RewardedVideoService.h"
@@ -14,8 +16,10 @@
 
 namespace eng {
 class Engine;
+class ReplayWriter;
 }
 class LocalGameServices;
+class OnlineBoards;
 class LocalRewardedVideo;
 
 class Services {
@@ -34,6 +38,27 @@ public:
     GameServicesClient& gameServices();
     Social& social() { return social_; }
 
+    // Every run end's report in this session, in order; the end state lists them, so that the
+    // online boards can check a submitted run by playing its recording.
+    struct ReportedRun {
+        bool pro = false;
+        int64_t score = 0;
+    };
+    const std::vector<ReportedRun>& reportedRuns() const { return reported_; }
+    // A run's end was reported: noted, and in online mode also sent to the online boards
+    // with the session's recording so far.
+    void runReported(int64_t score, bool proMode);
+
+    // In the "online" mode, starts the online boards (OnlineBoards.h) for a session whose
+    // recording is `recording` (it must outlive this object). Not called for a recording
+    // played back, which must never send anything.
+    void goOnline(eng::ReplayWriter& recording);
+#ifndef __EMSCRIPTEN__
+    OnlineBoards* online() { return online_.get(); }
+#else
+    OnlineBoards* online() { return nullptr; }
+#endif
+
     // The local implementations, for tests and the tools.
     LocalRewardedVideo& localVideo() { return *video_; }
     LocalGameServices& localGameServices() { return *gameServices_; }
@@ -44,6 +69,11 @@ private:
     Social social_;
     std::unique_ptr<LocalRewardedVideo> video_;
     std::unique_ptr<LocalGameServices> gameServices_;
+    std::vector<ReportedRun> reported_;
+    eng::ReplayWriter* recording_ = nullptr;
+#ifndef __EMSCRIPTEN__
+    std::unique_ptr<OnlineBoards> online_;
+#endif
     int frameHook_ = 0;
 };
 

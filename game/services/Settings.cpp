@@ -18,14 +18,15 @@ struct Key {
     std::vector<std::string> allowed;  // empty: any string
 };
 
-const std::array<Key, 11>& keys() {
-    static const std::array<Key, 11> k{{
+const std::array<Key, 12>& keys() {
+    static const std::array<Key, 12> k{{
         {"adGameId", &Settings::adGameId, {}},
         {"adServiceName", &Settings::adServiceName, {}},
         {"adMode", &Settings::adMode, {"local", "unsupported", "fail-init", "fail-load", "fail-show"}},
         {"leaderboardNormal", &Settings::leaderboardNormal, {}},
         {"leaderboardPro", &Settings::leaderboardPro, {}},
-        {"gameServicesMode", &Settings::gameServicesMode, {"local", "signed-out"}},
+        {"gameServicesMode", &Settings::gameServicesMode, {"local", "signed-out", "online"}},
+        {"boardsAddress", &Settings::boardsAddress, {}},
         {"profileName", &Settings::profileName, {}},
         {"linkBugReport", &Settings::linkBugReport, {}},
         {"linkStorePage", &Settings::linkStorePage, {}},

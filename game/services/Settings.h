@@ -26,7 +26,8 @@ struct Settings {
     std::string adMode;         // "local", "unsupported", "fail-init", "fail-load", "fail-show"
     std::string leaderboardNormal;
     std::string leaderboardPro;
-    std::string gameServicesMode;  // "local" or "signed-out"
+    std::string gameServicesMode;  // "local", "signed-out" or "online"
+    std::string boardsAddress;     // the online score service, "http://HOST:PORT"
     std::string profileName;       // empty: the system user's name
     std::string linkBugReport;
     std::string linkStorePage;

@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "game/state/PlayerData.h"
 #include "game/state/S_Instance.h"
+#include "game/services/Services.h"
 
 namespace {
 nlohmann::ordered_json sprite(const eng::Sprite* s) { return s ? nlohmann::ordered_json(s->path) : nullptr; }
@@ -65,5 +66,11 @@ std::string dumpState(eng::Engine& engine) {
         return true;
     });
     j["objects"] = roots;
+    // The runs ended in this session and the boards they went to, for the online boards' check.
+    nlohmann::ordered_json reported = nlohmann::ordered_json::array();
+    if (Services* services = Services::of(engine))
+        for (const Services::ReportedRun& r : services->reportedRuns())
+            reported.push_back({{"board", r.pro ? "pro" : "normal"}, {"score", r.score}});
+    j["reported"] = reported;
     return j.dump(2);
 }

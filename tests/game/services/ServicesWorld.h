@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/platform/replay/ReplayWriter.h"
 #include "game/GameTypes.h"
+#include "game/services/Leaderboards.h"
+#include "game/services/S_GooglePlayInitialization.h"
+#include "game/services/S_LeaderboardScreen.h"
 #include "game/services/LocalGameServices.h"
 #include "game/services/LocalRewardedVideo.h"
 #include "game/services/Services.h"
@@ -27,6 +31,23 @@ struct ServicesWorld {
     Services& start() {
         services = std::make_unique<Services>(t.engine, settings);
         return *services;
+    }
+
+    // As main starts a session recorded into `recording`: the services (and in the online
+    // mode the online boards), and the game-services start-up with its sign-in settled.
+    void startSession(eng::ReplayWriter& recording) {
+        start();
+        services->goOnline(recording);
+        createGameServicesStartup(t.engine);
+        runSettled(framesFor(1));
+    }
+    // The More screen's leaderboard button, and a few frames for the boards to be read in;
+    // nullptr when no screen opened.
+    S_LeaderboardScreen* showLeaderboards() {
+        ShowLeaderboards(t.engine);
+        for (int i = 0; i < 4; ++i) runSettled(1);
+        eng::GameObject* o = t.engine.find("UI_Leaderboard");
+        return o ? o->getComponent<S_LeaderboardScreen>() : nullptr;
     }
 
     LocalRewardedVideo& video() { return services->localVideo(); }
