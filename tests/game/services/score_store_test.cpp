@@ -117,6 +117,29 @@ TEST(ScoreStore, ANameWithQuotesAndSqlIsStoredAndShownAsText) {
     EXPECT_EQ(screen->NormalBest->text(), name + ": best 42, rank 1");
 }
 
+// A database from elsewhere may hold any name: the rows show at most the cap, cut with an
+// ellipsis, with control characters and bad bytes as U+FFFD; a name the game stores is capped.
+TEST(ScoreStore, LongAndStrangeNamesAreShownWithinTheCap) {
+    test::TempDir dir;
+    SignedIn s(std::string(40, 'L'), dir.path().string());
+    {
+        ScoreStore store((dir.path() / "leaderboard.db").string());
+        ASSERT_TRUE(store.add(s.w.settings.leaderboardNormal, std::string(30, 'x') + "\x1b[2J", 90).ok());
+        ASSERT_TRUE(store.add(s.w.settings.leaderboardNormal, "Eve\n\xff", 80).ok());
+    }
+    EXPECT_EQ(s.report(7), (std::vector<bool>{true}));
+    ShowLeaderboards(s.w.engine());
+    s.w.runSettled(2);
+    auto* screen = s.w.engine().find("UI_Leaderboard")->getComponent<S_LeaderboardScreen>();
+    EXPECT_EQ(screen->NormalRows[0]->text().rfind("1. " + std::string(23, 'x') + "\xe2\x80\xa6   90   ", 0), 0u)
+        << screen->NormalRows[0]->text();
+    EXPECT_EQ(screen->NormalRows[1]->text().rfind("2. Eve\xef\xbf\xbd\xef\xbf\xbd   80   ", 0), 0u)
+        << screen->NormalRows[1]->text();
+    EXPECT_EQ(screen->NormalRows[2]->text().rfind("3. " + std::string(24, 'L') + "   7   ", 0), 0u)
+        << screen->NormalRows[2]->text();
+    EXPECT_EQ(screen->NormalBest->text(), std::string(24, 'L') + ": best 7, rank 3");
+}
+
 // Another process holds an exclusive lock on the database until told to let go.
 class LockingProcess {
 public:
