@@ -28,6 +28,9 @@ struct DrawItem {
     std::string text;      // Kind::Text
     float fontSize = 24;   // Kind::Text, reference pixels
     TextAlign align = TextAlign::Left;  // Kind::Text: which side of `center` the text sits on
+    // Kind::Text: the widest the text may be drawn, 0 for no limit. The layout has fitted the
+    // text to it already; the renderer squeezes what its rounding still makes wider.
+    float maxWidth = 0;
 };
 
 struct DrawList {
