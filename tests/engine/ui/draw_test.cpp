@@ -1,9 +1,9 @@
 #include "engine/ui/UiSystem.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <iterator>
+
+#include <gtest/gtest.h>
 
 #include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
