@@ -91,9 +91,9 @@ FittedText fitText(const std::string& text, float fontSize, float width, float h
     if (wrap) {
         // The largest size, down from the asked one, at which the wrapped lines fit both ways.
         for (float size = fontSize; size > 1; size *= 0.95f) {
-            std::vector<std::string> lines = wrapLines(text, size, room);
-            std::string joined = joinLines(lines);
-            bool fitsHeight = height <= 0 || static_cast<float>(lines.size()) * lineHeight(size) <= height;
+            std::vector<std::string> wrapped = wrapLines(text, size, room);
+            std::string joined = joinLines(wrapped);
+            bool fitsHeight = height <= 0 || static_cast<float>(wrapped.size()) * lineHeight(size) <= height;
             if (textWidth(joined, size) <= room && fitsHeight) return {joined, size};
         }
         return {text, 1};
