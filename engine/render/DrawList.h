@@ -33,6 +33,15 @@ struct DrawItem {
     float maxWidth = 0;
 };
 
+// What the renderer scales a text item by so that `drawnPixels`, its rendered width in window
+// pixels, stays within the item's maxWidth at `pixelsPerReference`: 1 when it fits or has no
+// limit.
+inline float textSqueeze(const DrawItem& item, float drawnPixels, float pixelsPerReference) {
+    if (item.maxWidth <= 0 || drawnPixels <= 0) return 1;
+    const float squeeze = item.maxWidth * pixelsPerReference / drawnPixels;
+    return squeeze < 1 ? squeeze : 1;
+}
+
 struct DrawList {
     Color clear{0, 0, 0, 1};  // the background of the reference area
     std::vector<DrawItem> items;

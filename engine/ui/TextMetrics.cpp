@@ -101,9 +101,4 @@ FittedText fitText(const std::string& text, float fontSize, float width, float h
     return {text, fontSize * room / wide};
 }
 
-float fitScale(float drawnPixels, float maxWidth, float pixelsPerReference) {
-    if (maxWidth <= 0 || drawnPixels <= 0) return 1;
-    return std::min(1.0f, maxWidth * pixelsPerReference / drawnPixels);
-}
-
 } // namespace eng

@@ -9,7 +9,8 @@
 // not is wrapped at spaces when the label may wrap and the lines fit the height, and otherwise
 // drawn smaller until it fits. Nothing is cut. The window's renderer rounds each letter to
 // whole pixels, which can make a line a few per cent wider than the table says, so the fit
-// keeps kFitSlack in hand and the renderer squeezes what still comes out too wide (fitScale).
+// keeps kFitSlack in hand and the renderer squeezes what still comes out too wide
+// (textSqueeze in DrawList.h).
 #include <string>
 #include <string_view>
 
@@ -31,10 +32,5 @@ struct FittedText {
 // `width` and `height` are the box's; a width of 0 or less leaves the text as it is, and a
 // height of 0 or less does not limit a single line.
 FittedText fitText(const std::string& text, float fontSize, float width, float height, bool wrap);
-
-// What the renderer scales a drawn text by so that `drawnPixels` (its rendered width in
-// window pixels) stays within `maxWidth` reference pixels at `pixelsPerReference`: 1 when it
-// fits or no limit is set.
-float fitScale(float drawnPixels, float maxWidth, float pixelsPerReference);
 
 } // namespace eng

@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "engine/platform/sdl/SdlParts.h"
-#include "engine/ui/TextMetrics.h"
 
 namespace eng::sdl {
 
@@ -82,7 +81,7 @@ void TextCache::draw(const DrawItem& item, const Letterbox& box, double nowSecon
     Vec2 anchor = box.toWindow(item.center);
     float w = static_cast<float>(entry.width), h = static_cast<float>(entry.height);
     // Whole-pixel letters can come out a little wider than the layout measured them.
-    const float squeeze = fitScale(w, item.maxWidth, box.scale);
+    const float squeeze = textSqueeze(item, w, box.scale);
     w *= squeeze;
     h *= squeeze;
     // Drawn 1:1 with the window's pixels, nearest keeps the glyph edges as rendered; squeezed,

@@ -21,7 +21,9 @@
 
 namespace {
 
-constexpr int kLongest = 2147483647;  // the widest number an int holds: ten digits
+// Ten digits, as many as the counters hold; every digit of the font is as wide as another. Not
+// the largest int: the run goes on adding to the score while the screens are opened.
+constexpr int kLongest = 1999999999;
 const std::string kLongestName(32, 'W');
 // From a screen's edge, in reference pixels.
 constexpr float kScreenMargin = 8;
@@ -45,7 +47,7 @@ Box drawnText(const eng::DrawItem& item, float scale) {
     float w = eng::textWidth(item.text, pixels) / eng::kFitSlack;
     const float lines = 1 + static_cast<float>(std::count(item.text.begin(), item.text.end(), '\n'));
     float h = lines * eng::lineHeight(pixels);
-    const float squeeze = eng::fitScale(w, item.maxWidth, scale);
+    const float squeeze = eng::textSqueeze(item, w, scale);
     w *= squeeze / scale;
     h *= squeeze / scale;
     const float left = item.align == eng::TextAlign::Left ? 0 : item.align == eng::TextAlign::Center ? w / 2 : w;
