@@ -28,8 +28,20 @@ struct DrawItem {
     std::string text;      // Kind::Text
     float fontSize = 24;   // Kind::Text, reference pixels
     TextAlign align = TextAlign::Left;  // Kind::Text: which side of `center` the text sits on
+    // Kind::Text: the widest the text may be drawn, 0 for no limit. The layout has fitted the
+    // text to it already; the renderer squeezes what its rounding still makes wider.
+    float maxWidth = 0;
     bool operator==(const DrawItem&) const = default;
 };
+
+// What the renderer scales a text item by so that `drawnPixels`, its rendered width in window
+// pixels, stays within the item's maxWidth at `pixelsPerReference`: 1 when it fits or has no
+// limit.
+inline float textSqueeze(const DrawItem& item, float drawnPixels, float pixelsPerReference) {
+    if (item.maxWidth <= 0 || drawnPixels <= 0) return 1;
+    const float squeeze = item.maxWidth * pixelsPerReference / drawnPixels;
+    return squeeze < 1 ? squeeze : 1;
+}
 
 struct DrawList {
     Color clear{0, 0, 0, 1};  // the background of the reference area

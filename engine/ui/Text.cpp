@@ -12,6 +12,7 @@ void Text::describe(Fields& f) {
     f("fontSize", fontSize_);
     f("color", color_);
     f.choice("align", align_, {{"left", TextAlign::Left}, {"center", TextAlign::Center}, {"right", TextAlign::Right}});
+    f("wrap", wrap_);
 }
 
 void Text::awake() {

@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMetrics.h"
 
 namespace eng {
 
@@ -121,9 +122,11 @@ void drawText(const Text& text, const UiFrame& frame, DrawList& list) {
     ScreenRect r = frame.screen();
     DrawItem item;
     item.kind = DrawItem::Kind::Text;
-    item.text = text.text();
     // An animated scale grows the letters with the rect.
-    item.fontSize = text.fontSize() * std::abs(frame.scale.y);
+    FittedText fitted = fitText(text.text(), text.fontSize() * std::abs(frame.scale.y), r.width, r.height, text.wrap());
+    item.text = std::move(fitted.text);
+    item.fontSize = fitted.fontSize;
+    item.maxWidth = r.width;
     item.align = text.align();
     item.color = text.color();
     float x = r.x;

@@ -80,6 +80,13 @@ void TextCache::draw(const DrawItem& item, const Letterbox& box, double nowSecon
 
     Vec2 anchor = box.toWindow(item.center);
     float w = static_cast<float>(entry.width), h = static_cast<float>(entry.height);
+    // Whole-pixel letters can come out a little wider than the layout measured them.
+    const float squeeze = textSqueeze(item, w, box.scale);
+    w *= squeeze;
+    h *= squeeze;
+    // Drawn 1:1 with the window's pixels, nearest keeps the glyph edges as rendered; squeezed,
+    // it would drop whole columns of them.
+    SDL_SetTextureScaleMode(entry.texture, squeeze < 1 ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     float left = item.align == TextAlign::Left     ? 0
                  : item.align == TextAlign::Center ? w / 2
                                                    : w;

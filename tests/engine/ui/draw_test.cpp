@@ -1,11 +1,15 @@
 #include "engine/ui/UiSystem.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 #include "engine/data/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMetrics.h"
 #include "engine/ui/UIRect.h"
 #include "tests/support/TestEngine.h"
 
@@ -131,6 +135,59 @@ TEST_F(UiDrawTest, TextSitsOnTheAlignedEdgeVerticallyCentred) {
         EXPECT_EQ(l.items[i].align, cases[i].align);
         EXPECT_EQ(l.items[i].center, (Vec2{cases[i].x, 360}));
     }
+}
+
+// A text too wide for its rect: wrapped at spaces when it may wrap and the lines fit the rect's
+// height, else drawn smaller to the rect's width (with the renderer's share kept free);
+// one that fits is left as it is.
+TEST_F(UiDrawTest, TextIsFittedToItsRectNeverRunningOutOfIt) {
+    const struct {
+        const char* text;
+        Vec2 size;
+        bool wrap;
+        const char* drawn;
+        bool smaller;
+    } cases[] = {
+        {"Score 12", {300, 60}, false, "Score 12", false},
+        {"Score 12", {300, 60}, true, "Score 12", false},
+        {"Pro mode: keep running?", {300, 60}, false, "Pro mode: keep running?", true},
+        {"Pro mode: keep running?", {400, 120}, true, "Pro mode: keep\nrunning?", false},
+        // Two lines of 40 px do not fit 60 px: two smaller ones.
+        {"Pro mode: keep running?", {300, 60}, true, "Pro mode: keep\nrunning?", true},
+        {"2147483647", {120, 60}, true, "2147483647", true},
+        {"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", {300, 60}, false, "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", true},
+    };
+    GameObject* c = canvas("Canvas", 0);
+    for (const auto& k : cases) {
+        Text* text = box(c, "Label", k.size)->addComponent<Text>();
+        text->setText(k.text);
+        text->setFontSize(40);
+        text->setWrap(k.wrap);
+    }
+    const DrawList& l = draw();
+    ASSERT_EQ(l.items.size(), std::size(cases));
+    for (size_t i = 0; i < l.items.size(); ++i) {
+        const auto& k = cases[i];
+        SCOPED_TRACE(k.text);
+        const DrawItem& item = l.items[i];
+        EXPECT_EQ(item.text, k.drawn);
+        EXPECT_EQ(item.maxWidth, k.size.x);
+        EXPECT_EQ(item.fontSize < 40, k.smaller);
+        if (k.smaller && !k.wrap) EXPECT_NEAR(textWidth(item.text, item.fontSize), k.size.x * kFitSlack, 0.01f);
+        EXPECT_LE(textWidth(item.text, item.fontSize), k.size.x * kFitSlack);
+        const float lines = 1 + static_cast<float>(std::count(item.text.begin(), item.text.end(), '\n'));
+        if (k.wrap) EXPECT_LE(lines * lineHeight(item.fontSize), k.size.y);
+    }
+    // A label grown by an animated scale is fitted to the grown rect.
+    GameObject* grown = box(c, "Grown", {250, 60});
+    grown->setLocalScale({2, 2, 1});
+    Text* big = grown->addComponent<Text>();
+    big->setText("Pro mode: keep running?");
+    big->setFontSize(20);
+    const DrawItem& last = draw().items.back();
+    EXPECT_EQ(last.maxWidth, 500);
+    EXPECT_NEAR(textWidth(last.text, last.fontSize), 500 * kFitSlack, 0.01f);
+    EXPECT_LT(last.fontSize, 40);
 }
 
 } // namespace

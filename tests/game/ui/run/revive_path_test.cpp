@@ -236,7 +236,9 @@ TEST(RevivePath, AClickOnResumeIsNoTouchOfTheRun) {
         EXPECT_EQ(clicked["objects"].count("UI_PauseMenu"), 0u);
         EXPECT_EQ(clicked["character"], backed["character"]);
         EXPECT_EQ(clicked["numTaps"], backed["numTaps"].get<int>() + 1) << "the click is a tap all the same";
-        if (std::string(scene) != "Scene_F") EXPECT_NE(tapped["character"], backed["character"]);
+        if (std::string(scene) != "Scene_F") {
+            EXPECT_NE(tapped["character"], backed["character"]);
+        }
     }
 }
 
