@@ -134,6 +134,16 @@ bool renameNoReplace(const std::string& from, const std::string& to) {
         return true;
     if (errno != ENOSYS && errno != EINVAL) return false;
 #endif
+#ifdef __EMSCRIPTEN__
+    // A page's file system has no hard links, and no other process: nothing can come in
+    // between the look and the rename.
+    struct stat there {};
+    if (::lstat(to.c_str(), &there) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+#endif
     // Without renameat2 (some file systems): a hard link is exclusive too.
     if (::link(from.c_str(), to.c_str()) != 0) return false;
     ::unlink(from.c_str());

@@ -74,8 +74,9 @@ test('a touch phone plays a run: Play, a jump, a death, End run, and the best sc
           'the session is recorded up to the end of the run: ' + open.join(' '));
     await page.reload();
     await b.waitScene(page, 'Menu', 'UI_Menu');
-    const kept = (await replays()).filter((n) => n.startsWith('run-'));
-    equal(kept, ['run-000001.replay'], 'the page\'s session, never exited, is kept as a finished recording after the reload');
+    const after_reload = await replays();
+    equal(after_reload.filter((n) => n.startsWith('run-')), ['run-000001.replay'],
+          'the page\'s session, never exited, is kept as a finished recording after the reload: ' + after_reload.join(' '));
     const reloaded = await b.state(page);
     equal([reloaded.bestScore, reloaded.totalCoins, reloaded.numParties],
           [after.bestScore, after.totalCoins, after.numParties], 'the menu after a reload shows the stored progress');
