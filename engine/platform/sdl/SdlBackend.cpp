@@ -445,6 +445,12 @@ void SdlBackend::pace(int vSyncCount, int targetFrameRate) {
         SDL_RenderSetVSync(m.renderer, vsync);  // not every renderer can; then it is uncapped
         m.vsync = vsync;
     }
+#ifdef __EMSCRIPTEN__
+    // In a page the browser owns the loop and calls each frame at the rate it was set up with;
+    // waiting here, for a frame's pace or for input on a still screen, would only spin its one
+    // thread (and hold up everything else the page does).
+    return;
+#endif
     if (!m.shown.lastDrawn()) {
         // Nothing new was shown: sleep until input comes, or the logic's next look. The
         // event stays queued for the next poll. The next drawn frame paces afresh.
@@ -457,11 +463,6 @@ void SdlBackend::pace(int vSyncCount, int targetFrameRate) {
         m.paceRate = 0;
         return;
     }
-#ifdef __EMSCRIPTEN__
-    // In a page the browser owns the loop and calls each frame at the rate it was set up with;
-    // waiting here would only spin its one thread.
-    return;
-#endif
     using Clock = std::chrono::steady_clock;
     auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate));
     auto now = Clock::now();
