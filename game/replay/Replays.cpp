@@ -19,6 +19,7 @@
 #include "engine/platform/replay/BuildId.h"
 #include "engine/platform/replay/ReplayWriter.h"
 #include "game/GamePaths.h"
+#include "game/Hex.h"
 #include "game/state/SaveSystem.h"
 
 namespace fs = std::filesystem;
@@ -28,30 +29,6 @@ constexpr int kKeptRuns = 10;
 constexpr const char* kSaveFile = "tavrune.qsv";
 constexpr const char* kSettingsFile = "settings.json";
 constexpr const char* kUnrecorded = "unrecorded";
-
-// Files go in as hex, one word on their line; "-" when there was none.
-std::string hex(const std::string& bytes) {
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (unsigned char c : bytes) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
-
-std::optional<std::string> unhex(const std::string& text) {
-    auto digit = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1; };
-    if (text.size() % 2 != 0) return std::nullopt;
-    std::string out;
-    for (size_t i = 0; i < text.size(); i += 2) {
-        int hi = digit(text[i]), lo = digit(text[i + 1]);
-        if (hi < 0 || lo < 0) return std::nullopt;
-        out += static_cast<char>(hi * 16 + lo);
-    }
-    return out;
-}
 
 // FNV-1a, fed file by file.
 struct Fnv {
@@ -147,7 +124,7 @@ void beginRecording(eng::Replay& replay, const std::string& dataDir, uint64_t se
         if (!fs::exists(path, ec))
             replay.set(key, "-");
         else if (eng::readBoundedFile(path, ReplayPlayback::kMaxFileBytes, bytes, why))
-            replay.set(key, hex(bytes));
+            replay.set(key, encodeHex(bytes));
         else
             replay.set(key, kUnrecorded);
     }
@@ -348,7 +325,7 @@ std::string ReplayPlayback::open(const std::string& path) {
         if (*value == "-") continue;
         if (*value == kUnrecorded)
             return bad(std::string("the session started from a ") + key + " file that could not be recorded (unreadable or over 64 KiB)");
-        std::optional<std::string> bytes = unhex(*value);
+        std::optional<std::string> bytes = decodeHex(*value, false);
         if (!bytes || bytes->size() > kMaxFileBytes) return bad(std::string("the recorded ") + key + " file is not valid hex of at most 64 KiB");
         files.emplace_back(key == std::string("save") ? kSaveFile : kSettingsFile, std::move(*bytes));
     }

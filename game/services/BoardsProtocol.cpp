@@ -7,6 +7,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "game/Hex.h"
+
 namespace boards {
 
 namespace {
@@ -71,31 +73,9 @@ std::string cleanName(const std::string& raw) {
     return out.empty() ? "Player" : out;
 }
 
-std::string toHex(const std::string& bytes) {
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (unsigned char c : bytes) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
+std::string toHex(const std::string& bytes) { return encodeHex(bytes); }
 
-std::optional<std::string> fromHex(const std::string& hex) {
-    auto digit = [](char c) {
-        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-    };
-    if (hex.size() % 2 != 0) return std::nullopt;
-    std::string out;
-    out.reserve(hex.size() / 2);
-    for (size_t i = 0; i < hex.size(); i += 2) {
-        int hi = digit(hex[i]), lo = digit(hex[i + 1]);
-        if (hi < 0 || lo < 0) return std::nullopt;
-        out += static_cast<char>(hi * 16 + lo);
-    }
-    return out;
-}
+std::optional<std::string> fromHex(const std::string& hex) { return decodeHex(hex, true); }
 
 bool isHexId(const std::string& text, size_t chars) {
     return text.size() == chars && text.find_first_not_of("0123456789abcdef") == std::string::npos;
