@@ -28,6 +28,7 @@
 #include "game/RoomsCommand.h"
 #include "game/replay/Replays.h"
 #include "game/bot/Bot.h"
+#include "game/state/Run.h"
 #include "game/state/S_Instance.h"
 #include "game/services/S_GooglePlayInitialization.h"
 #include "game/services/ScoresCommand.h"
@@ -169,7 +170,7 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         return fail(1, std::string("cannot load the audio mixer: ") + e.what());
     }
-    if (options.timeScale) S_Instance::StockedTimeScale = *options.timeScale;
+    if (options.timeScale) Run::SetTimeScale(*options.timeScale);
     // Whatever the first scene, the player's progress is in the registry before it starts,
     // so that a save from any scene keeps it.
     SaveSystem::LoadAtStart();

@@ -1,6 +1,8 @@
 #include "game/state/S_Instance.h"
 
 #include "engine/core/Time.h"
+#include "game/player/Tuning.h"
+#include "game/state/Run.h"
 
 float S_Instance::PlayerSpeed;
 float S_Instance::StockedTimeScale;
@@ -44,7 +46,7 @@ const bool initialised = (S_Instance::Reset(), true);
 } // namespace
 
 void S_Instance::Reset() {
-    PlayerSpeed = 10.0f;
+    PlayerSpeed = tuning::kRunSpeed;
     StockedTimeScale = 1.0f;
     PreviousRoom = nullptr;
     UI_Pause_ref = nullptr;
@@ -52,7 +54,7 @@ void S_Instance::Reset() {
     Score = 0;
     adWatched = false;
     promod = false;
-    coinPrice = 50;
+    coinPrice = Run::kFirstRevivePrice;
     soundsOff = musicOff = false;
     totalCoins = bestScore = bestScorePro = 0;
     unlockedSkin1 = unlockedSkin2 = unlockedSkin3 = unlockedSkin4 = unlockedSkin5 = unlockedSkin6 = unlockedSkin7 =
@@ -62,6 +64,7 @@ void S_Instance::Reset() {
     numParties = averageScore = numTaps = 0;
     N_FloorSprite = N_AirSprite = G_FloorSprite = G_AirSprite = T_FloorSprite = T_AirSprite = F_FloorSprite =
         F_AirSprite = S_FloorSprite = S_AirSprite = nullptr;
+    Run::Reset();
 }
 
 void S_Instance::IncreaseSpeed(eng::Time& time) {
