@@ -71,6 +71,7 @@ bool Run::End(eng::Time& time) {
 }
 
 void Run::Abandon(eng::Time& time) {
+    S_Instance::PlayerSpeed = 0;
     time.setTimeScale(1);
     state_ = RunState::Ended;
 }

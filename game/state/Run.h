@@ -54,7 +54,8 @@ public:
     // Dead -> Ended: time scale 1, for the menu. The end-of-run bookkeeping is the revive
     // screen's.
     static bool End(eng::Time& time);
-    // Leaving a run from the pause menu, in any state -> Ended: time scale 1, nothing kept.
+    // Leaving a run from the pause menu, in any state -> Ended: speed 0, time scale 1, nothing
+    // kept.
     static void Abandon(eng::Time& time);
 
     // Back to the state a session begins in; the registry's Reset does it with the rest of
