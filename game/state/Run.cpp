@@ -27,6 +27,12 @@ void Run::Enter(eng::Time& time) {
 
 void Run::SetTimeScale(float scale) { S_Instance::StockedTimeScale = scale; }
 
+void Run::Ramp(eng::Time& time) {
+    if (!(S_Instance::PlayerSpeed > 0)) return;
+    S_Instance::StockedTimeScale += time.deltaTime() * 0.003f;
+    time.setTimeScale(S_Instance::StockedTimeScale);
+}
+
 bool Run::Pause() {
     if (state_ != RunState::Running) return false;
     S_Instance::PlayerSpeed = 0;

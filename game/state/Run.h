@@ -39,6 +39,10 @@ public:
     // The run's time scale before its first scene (the command line, a room's proof); the
     // scene raises it to 1 if it is below.
     static void SetTimeScale(float scale);
+    // The speed ramp (the registry's IncreaseSpeed): while the character moves, the run's
+    // time scale grows by frame time x 0.003 and is given to the engine. Frame time is
+    // scaled, so the growth compounds.
+    static void Ramp(eng::Time& time);
 
     // Running -> Paused: speed 0. The time scale is not touched.
     static bool Pause();

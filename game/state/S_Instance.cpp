@@ -1,6 +1,5 @@
 #include "game/state/S_Instance.h"
 
-#include "engine/core/Time.h"
 #include "game/player/Tuning.h"
 #include "game/state/Run.h"
 
@@ -67,11 +66,7 @@ void S_Instance::Reset() {
     Run::Reset();
 }
 
-void S_Instance::IncreaseSpeed(eng::Time& time) {
-    if (!(PlayerSpeed > 0)) return;
-    StockedTimeScale += time.deltaTime() * 0.003f;
-    time.setTimeScale(StockedTimeScale);
-}
+void S_Instance::IncreaseSpeed(eng::Time& time) { Run::Ramp(time); }
 
 bool S_Instance::GetUserRankNormalMode(bool) { return bestScore > 99999; }
 bool S_Instance::GetUserRankProMode(bool) { return bestScorePro > 99999; }

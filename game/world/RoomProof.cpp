@@ -119,7 +119,7 @@ ProofOutcome playRoom(const ProofLibrary& library, const std::string& roomFile, 
         outcome.x = player->position().x;
         if (engine.time().timeScale() == 0) return outcome;  // died
         // Past the joint, or stopped by a portal (a death would have frozen time).
-        if (outcome.x >= goal || S_Instance::PlayerSpeed == 0) {
+        if (outcome.x >= goal || Run::State() == RunState::Leaving) {
             outcome.cleared = true;
             return outcome;
         }
