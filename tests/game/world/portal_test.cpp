@@ -136,14 +136,23 @@ TEST(Portal, AnythingButTheCharacterIsIgnored) {
     EXPECT_EQ(c.t.engine.scenes().activeSceneName(), "Scene_N");
 }
 
-TEST(Portal, ADeathWhileWaitingKeepsTheLoadWaiting) {
+// Scene_N with a "Portal_G" in the character's way, run up to the frame the character entered it.
+struct Waiting {
+    Waiting() : c(data.root().string()) {
+        EXPECT_EQ(c.loaded, "");
+        c.onlyRoom("N_Flat");
+        c.t.run(1);
+        placePortal(c, "Portal_G");
+        for (int frame = 0; frame < 60 && S_Instance::PlayerSpeed != 0; ++frame) c.t.run(1);
+        EXPECT_EQ(S_Instance::PlayerSpeed, 0.0f) << "the character never entered the portal";
+    }
     DataWithModes data;
-    Chain c(data.root().string());
-    ASSERT_EQ(c.loaded, "");
-    c.onlyRoom("N_Flat");
-    c.t.run(1);
-    placePortal(c, "Portal_G");
-    while (S_Instance::PlayerSpeed != 0) c.t.run(1);
+    Chain c;
+};
+
+TEST(Portal, ADeathWhileWaitingKeepsTheLoadWaiting) {
+    Waiting w;
+    Chain& c = w.c;
     c.t.engine.time().setTimeScale(0);  // as a death does
     c.t.run(120);
     EXPECT_EQ(c.t.engine.scenes().activeSceneName(), "Scene_N");
@@ -152,14 +161,9 @@ TEST(Portal, ADeathWhileWaitingKeepsTheLoadWaiting) {
 // The pause menu opened in a portal's wait: the run stays stopped, a resume does not set the
 // character running through the scene change, and the portal's load comes on time.
 TEST(Portal, APauseAndResumeWhileWaitingLeaveTheCharacterStopped) {
-    DataWithModes data;
-    Chain c(data.root().string());
-    ASSERT_EQ(c.loaded, "");
-    c.onlyRoom("N_Flat");
-    c.t.run(1);
-    placePortal(c, "Portal_G");
+    Waiting w;
+    Chain& c = w.c;
     int waited = 0;
-    while (S_Instance::PlayerSpeed != 0) c.t.run(1);
     EXPECT_EQ(Run::State(), RunState::Leaving);
     eng::GameObject* hud = c.t.engine.find("UI_HUD");
     ASSERT_NE(hud, nullptr);
