@@ -16,8 +16,10 @@
 // begins Running, as the registry begins at the running speed, so a scene started on its
 // own (the command line's --scene, a room's proof) runs from its first frame as a run does.
 //
-// The controllers, the speed ramp and the level objects keep reading PlayerSpeed itself: a
-// touch counts, the score grows and the clock speeds up only while it is not 0.
+// The controllers and the speed ramp read PlayerSpeed itself: a touch counts, the character
+// moves, the score grows and the clock speeds up only while it is not 0. What asks whether a
+// run is going (the heads-up display's pause on a lost focus, the portal's and the landing's
+// sounds, the bot) asks Running().
 namespace eng {
 class Time;
 }
@@ -49,7 +51,8 @@ public:
     // Paused -> Running: the running speed again, not a remembered one.
     static bool Resume();
     // Running or Paused -> Leaving (a portal): speed 0, the time scale kept, so the wait
-    // for the next scene runs at the run's pace. Already leaving: nothing more to do.
+    // for the next scene runs at the run's pace. Refused when already leaving, dead (the
+    // revive screen decides) or ended.
     static bool Leave();
     // Any state but Dead -> Dead: speed 0 and time scale 0, the whole run frozen.
     static bool Die(eng::Time& time);
