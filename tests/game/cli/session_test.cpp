@@ -3,6 +3,7 @@
 // byte for byte.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,23 +24,32 @@ struct SteppedCase {
     std::vector<std::string> args;  // "@INPUT" is the case's input file
     const char* input;
     uint64_t frames;
+    bool saves;  // the session ends a run, which writes the save
 };
 
 const SteppedCase kSteppedCases[] = {
     {"a scripted glide on the practice course",
      {"--headless", "--frames", "150", "--seed", "7", "--scene", "Course_N", "--input", "@INPUT"},
      "80 down\n110 up\n",
-     150},
+     150,
+     false},
+    {"a scripted run that dies and is ended from the revive screen",
+     {"--headless", "--frames", "120", "--seed", "7", "--scene", "Course_N", "--input", "@INPUT"},
+     "119 click SkipButton\n",
+     120,
+     true},
     {"a random bot from the menu on, through runs, deaths and screens",
      {"--headless", "--frames", "1500", "--bot", "11"},
      nullptr,
-     1500},
+     1500,
+     true},
     {"a look-ahead bot in gravity mode at time scale 2",
      {"--headless", "--frames", "600", "--bot", "4", "--bot-policy", "lookahead", "--scene", "Scene_G", "--time-scale",
       "2"},
      nullptr,
-     600},
-    {"a scripted session that ends before its first frame", {"--headless", "--frames", "0", "--scene", "Scene_S"}, nullptr, 0},
+     600,
+     false},
+    {"a scripted session that ends before its first frame", {"--headless", "--frames", "0", "--scene", "Scene_S"}, nullptr, 0, false},
 };
 
 // The registry and the lessons as a new process has them, for a session in this one.
@@ -68,19 +78,28 @@ TEST(Session, SteppedByItsHostItEndsInTheProgramsDumpState) {
         std::string error;
         ASSERT_EQ(parseCommandLine(args, options, error), ParseResult::Run) << error;
         freshProcessState();
-        Session session(options);
-        ASSERT_EQ(session.start(), std::nullopt);
-        uint64_t steps = 0;
-        while (session.step()) {
-            ++steps;
-            ASSERT_EQ(session.engine().framesDone(), steps);
+        const std::filesystem::path save = hosted.path() / "data" / "tavrune.qsv";
+        {
+            Session session(options);
+            ASSERT_EQ(session.start(), std::nullopt);
+            uint64_t steps = 0;
+            while (session.step()) {
+                ++steps;
+                ASSERT_EQ(session.engine().framesDone(), steps);
+            }
+            EXPECT_EQ(steps, c.frames);
+            // Over is over: a host that calls again gets no more frames.
+            EXPECT_FALSE(session.step());
+            EXPECT_EQ(session.engine().framesDone(), c.frames);
+            EXPECT_EQ(session.finish(), 0);
+            EXPECT_EQ(dumpState(session.engine()) + "\n", ran.out);
         }
-        EXPECT_EQ(steps, c.frames);
-        // Over is over: a host that calls again gets no more frames.
-        EXPECT_FALSE(session.step());
-        EXPECT_EQ(session.engine().framesDone(), c.frames);
-        EXPECT_EQ(session.finish(), 0);
-        EXPECT_EQ(dumpState(session.engine()) + "\n", ran.out);
+        // The session saved where the program does, the same bytes, and let the save go with it.
+        EXPECT_EQ(std::filesystem::exists(save), c.saves);
+        EXPECT_EQ(test::readFile(save), test::readFile(program.path() / "data" / "tavrune.qsv"));
+        std::filesystem::remove(save);
+        S_Instance::Save();
+        EXPECT_FALSE(std::filesystem::exists(save));
     }
 }
 
