@@ -236,16 +236,17 @@ int Session::finish() {
 }
 
 int runSession(const Options& options, const WindowOpener& window) {
-    Session session(options, window);
-    if (std::optional<int> failed = session.start()) return *failed;
+    // On the heap: a page keeps it after this call's stack is gone.
+    const auto session = std::make_shared<Session>(options, window);
+    if (std::optional<int> failed = session->start()) return *failed;
 #ifdef __EMSCRIPTEN__
     // A page's session is never exited: what it recorded is written out at the end of every
     // run (and when the page goes away), and the next start closes it as an unfinished one.
     if (!options.headless && !options.bot)
-        runInBrowser({&session.engine(), [&] { session.step(); },
+        runInBrowser({&session->engine(), [session] { session->step(); },
                       options.replay ? std::function<void()>() : flushRecording});
 #endif
-    while (session.step()) {
+    while (session->step()) {
     }
-    return session.finish();
+    return session->finish();
 }

@@ -15,6 +15,7 @@ struct BrowserSession {
     std::function<void()> keepRecording;   // stores the session's recording as it is now
 };
 
-// Hands the frames to the browser and returns to it without unwinding the caller, whose
-// locals the session refers to stay alive. Only in the web build.
+// Hands the frames to the browser and returns to it without unwinding the caller. What the
+// session plays must not live on the caller's stack: the page's callbacks reuse it, so
+// `frame` owns (or points into the heap at) everything it needs. Only in the web build.
 [[noreturn]] void runInBrowser(BrowserSession session);
