@@ -1,9 +1,9 @@
 #pragma once
-// Line-oriented text from outside the program (input scripts, recordings, rooms), read the
-// same way everywhere: the whole text is bounded, a line ends at "\n" and one "\r" before it
-// is dropped (so a file saved with Windows line endings reads the same), lines are numbered
-// from 1, and a fault is said as "LINE: reason", which the file's reader turns into
-// "FILE:LINE: reason" once it knows the file.
+// Line-oriented text from outside the program (input scripts, recordings, rooms and their
+// witnesses), read the same way everywhere: the whole text is bounded, a line ends at "\n"
+// and one "\r" before it is dropped (so a file saved with Windows line endings reads the
+// same), lines are numbered from 1, and a fault is said as "LINE: reason", which the file's
+// reader turns into "FILE:LINE: reason" once it knows the file.
 #include <cstddef>
 #include <string>
 #include <string_view>
