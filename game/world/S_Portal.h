@@ -25,8 +25,6 @@ public:
     void start() override;
     void onTriggerEnter(const eng::Contact& contact) override;
 
-    const char* sceneName() const { return scene_; }
-
     eng::ObjectRef Camera_ref;
     eng::ObjectRef Player_ref;
     eng::Ref<eng::Animator> transition;
