@@ -98,9 +98,10 @@ TEST(FiveModes, EveryScenesRoomsHoldPortalsIntoEveryOtherMode) {
                     targets += name.back();
             }
         }
-        for (const ModeInfo& other : kModes)
-            if (other.mode != mode.mode)
-                EXPECT_NE(targets.find(other.letter), std::string::npos) << "no portal into mode " << other.letter;
+        for (const ModeInfo& other : kModes) {
+            if (other.mode == mode.mode) continue;
+            EXPECT_NE(targets.find(other.letter), std::string::npos) << "no portal into mode " << other.letter;
+        }
         EXPECT_GE(ownRooms, 8);
     }
 }
