@@ -3,6 +3,7 @@
 // the level objects that address the controllers, and the tests. Everything else about a mode
 // is in its row of the table (Modes.h).
 #include <cstddef>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -13,31 +14,12 @@
 #include "game/player/S_Player_Snake.h"
 #include "game/player/S_Player_Thrust.h"
 
-template <Mode M>
-struct ModeControllerOf;
-template <>
-struct ModeControllerOf<Mode::Normal> {
-    using type = S_Player;
-};
-template <>
-struct ModeControllerOf<Mode::Gravity> {
-    using type = S_Player_Gravity;
-};
-template <>
-struct ModeControllerOf<Mode::Thrust> {
-    using type = S_Player_Thrust;
-};
-template <>
-struct ModeControllerOf<Mode::Flip> {
-    using type = S_Player_Flip;
-};
-template <>
-struct ModeControllerOf<Mode::Snake> {
-    using type = S_Player_Snake;
-};
+// In mode order, as the table's rows.
+using ModeControllerTypes = std::tuple<S_Player, S_Player_Gravity, S_Player_Thrust, S_Player_Flip, S_Player_Snake>;
+static_assert(std::tuple_size_v<ModeControllerTypes> == kModeCount);
 
 template <Mode M>
-using ModeController = typename ModeControllerOf<M>::type;
+using ModeController = std::tuple_element_t<static_cast<std::size_t>(M), ModeControllerTypes>;
 
 template <Mode M>
 using ModeConstant = std::integral_constant<Mode, M>;
