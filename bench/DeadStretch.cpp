@@ -156,7 +156,8 @@ int main(int argc, char** argv) {
             Stretch s = longest(data, mode, seed);
             if (s.seconds > worst.seconds) worst = s;
         }
-        std::printf("%-5c %8.2fs %5llu  %s\n", mode.letter, worst.seconds, (unsigned long long)worst.seed, worst.room.c_str());
+        std::printf("%-5c %8.2fs %5llu  %s\n", mode.letter, worst.seconds, (unsigned long long)worst.seed,
+                    worst.room.c_str());
     }
     return 0;
 }

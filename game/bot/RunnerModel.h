@@ -2,11 +2,12 @@
 // A small stand-in for the character's physics, for the look-ahead bot to try a few touch
 // plans against what it sees before it picks one. It applies the mode controllers' own touch
 // rules (Modes.h: the jump and glide, the gravity flip, thrust, the snake's hover and turn),
-// adds the switch cubes every press swaps and a vent's updraft, and moves a box of the character's size through the seen boxes in
-// the engine's equal physics steps: a box's top or underside stops the fall or the rise, its
-// side or anything deadly kills. It is an estimate: a capsule rides over a lip a box would
-// catch on, moving props move, and level objects other than barrels and platforms are left
-// out. The bot plans again every frame, so a small error costs little.
+// adds the switch cubes every press swaps and a vent's updraft, and moves a box of the
+// character's size through the seen boxes in the engine's equal physics steps: a box's top or
+// underside stops the fall or the rise, its side or anything deadly kills. It is an estimate:
+// a capsule rides over a lip a box would catch on, moving props move, and level objects other
+// than barrels and platforms are left out. The bot plans again every frame, so a small error
+// costs little.
 #include <vector>
 
 #include "game/bot/Sight.h"

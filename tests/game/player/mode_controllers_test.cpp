@@ -24,7 +24,8 @@ struct FirstFrameCase {
     float gravity;
 };
 
-const FirstFrameCase kFirstFrameCases[] = {{Mode::Normal, 9}, {Mode::Gravity, 15}, {Mode::Thrust, 9}, {Mode::Flip, 9}, {Mode::Snake, 9}};
+const FirstFrameCase kFirstFrameCases[] = {
+    {Mode::Normal, 9}, {Mode::Gravity, 15}, {Mode::Thrust, 9}, {Mode::Flip, 9}, {Mode::Snake, 9}};
 
 TEST(Modes, EachSceneHandsTheCharacterToItsOwnControllerAndTheOthersDoNothing) {
     for (const FirstFrameCase& c : kFirstFrameCases) {
@@ -67,6 +68,7 @@ struct HatCase {
 // The rank of the kind of run being played (normal or pro) picks the hat; below it, only a
 // pro run wears one.
 const HatCase kHatCases[] = {
+    {"normal, no score yet", false, 0, 0, HatShows::Nothing},
     {"normal, below rank", false, 99999, 0, HatShows::Nothing},
     {"normal, pro rank only", false, 0, 100000, HatShows::Nothing},
     {"normal, ranked", false, 100000, 0, HatShows::Hat2},
@@ -202,7 +204,8 @@ void expectShown(const ModeRun& r, Shown want) {
 
 TEST(Modes, WhatATouchDoesOnTheGroundAndInTheAir) {
     for (const TouchCase& c : kTouchCases) {
-        SCOPED_TRACE(testing::Message() << "mode " << modeInfo(c.mode).letter << (c.inTheAir ? " in the air" : " on the ground"));
+        SCOPED_TRACE(testing::Message() << "mode " << modeInfo(c.mode).letter
+                                        << (c.inTheAir ? " in the air" : " on the ground"));
         ModeRun r(c.mode);
         ASSERT_MODE_LOADED(r);
         if (c.inTheAir) {
@@ -256,7 +259,8 @@ struct StoppedCase {
     float gravityAfter;
 };
 
-const StoppedCase kStoppedCases[] = {{Mode::Normal, 9}, {Mode::Gravity, -15}, {Mode::Thrust, 9}, {Mode::Flip, 9}, {Mode::Snake, -9}};
+const StoppedCase kStoppedCases[] = {
+    {Mode::Normal, 9}, {Mode::Gravity, -15}, {Mode::Thrust, 9}, {Mode::Flip, 9}, {Mode::Snake, -9}};
 
 TEST(Modes, WhileStoppedATouchDoesNothingAndNothingScores) {
     for (const StoppedCase& c : kStoppedCases) {
@@ -287,8 +291,12 @@ struct MegaJumpCase {
 };
 
 const MegaJumpCase kMegaJumpCases[] = {
-    {Mode::Normal, 10, 9, kJumpSpeed * 1.5f},  {Mode::Gravity, 10, 20, kJumpSpeed * 1.5f}, {Mode::Gravity, 0, 20, kJumpSpeed * 1.5f * 0.75f},
-    {Mode::Gravity, 20, 20, kJumpSpeed * 1.5f * 1.25f}, {Mode::Thrust, 10, 9, kJumpSpeed * 1.5f}, {Mode::Flip, 10, 9, kJumpSpeed * 1.5f},
+    {Mode::Normal, 10, 9, kJumpSpeed * 1.5f},
+    {Mode::Gravity, 10, 20, kJumpSpeed * 1.5f},
+    {Mode::Gravity, 0, 20, kJumpSpeed * 1.5f * 0.75f},
+    {Mode::Gravity, 20, 20, kJumpSpeed * 1.5f * 1.25f},
+    {Mode::Thrust, 10, 9, kJumpSpeed * 1.5f},
+    {Mode::Flip, 10, 9, kJumpSpeed * 1.5f},
     {Mode::Snake, 10, -9, kJumpSpeed * 1.5f},
 };
 
@@ -343,13 +351,15 @@ struct ContactEndCase {
 };
 
 const ContactEndCase kContactEndCases[] = {
-    {Mode::Normal, true, "None", false}, {Mode::Normal, false, "None", false}, {Mode::Gravity, true, "None", true}, {Mode::Gravity, false, "Ground", false},
+    {Mode::Normal, true, "None", false},  {Mode::Normal, false, "None", false}, {Mode::Gravity, true, "None", true},
+    {Mode::Gravity, false, "Ground", false},
     {Mode::Thrust, true, nullptr, false}, {Mode::Flip, true, nullptr, false}, {Mode::Snake, true, nullptr, false},
 };
 
 TEST(Modes, WhichContactEndsCount) {
     for (const ContactEndCase& c : kContactEndCases) {
-        SCOPED_TRACE(testing::Message() << "mode " << modeInfo(c.mode).letter << (c.enabled ? " enabled" : " disabled"));
+        SCOPED_TRACE(testing::Message() << "mode " << modeInfo(c.mode).letter
+                                        << (c.enabled ? " enabled" : " disabled"));
         ModeRun r(c.mode);
         ASSERT_MODE_LOADED(r);
         r.stand();
@@ -470,7 +480,8 @@ struct DownerCase {
     bool airSprite;
 };
 
-const DownerCase kDownerCases[] = {{Mode::Normal, 9, false}, {Mode::Gravity, 15, false}, {Mode::Thrust, 9, false}, {Mode::Flip, 9, false}, {Mode::Snake, 9, true}};
+const DownerCase kDownerCases[] = {{Mode::Normal, 9, false}, {Mode::Gravity, 15, false}, {Mode::Thrust, 9, false},
+                                   {Mode::Flip, 9, false},   {Mode::Snake, 9, true}};
 
 TEST(Modes, InsideADownerZoneATouchDoesNotActOnTheCharacter) {
     for (const DownerCase& c : kDownerCases) {
