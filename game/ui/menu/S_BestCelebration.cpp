@@ -1,6 +1,7 @@
 #include "game/ui/menu/S_BestCelebration.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/Engine.h"
@@ -45,7 +46,8 @@ void S_BestCelebration::update() {
     const double part = Seconds > 0 ? std::min(1.0, double(elapsed_) / Seconds) : 1.0;
     // Eased out: fast at first, settling on the new best.
     const double eased = 1 - (1 - part) * (1 - part);
-    const int shown = from_ + int((double(to_) - from_) * eased);
+    // In doubles throughout: from a best at the bottom of the range the distance overflows an int.
+    const int shown = int(std::floor(double(from_) + (double(to_) - from_) * eased));
     if (Value) Value->setText(std::to_string(part >= 1 ? to_ : shown));
     if (part >= 1) counting_ = false;
 }

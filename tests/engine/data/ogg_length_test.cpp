@@ -17,7 +17,7 @@ using namespace eng;
 namespace {
 
 void putLittle(std::string& out, uint64_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out += static_cast<char>(v >> (8 * i) & 0xff);
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>(i < 8 ? v >> (8 * i) & 0xff : 0);
 }
 
 // One Ogg page holding `body` (at most 255 * 255 bytes), with its granule position.

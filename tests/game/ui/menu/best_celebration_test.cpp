@@ -3,6 +3,8 @@
 // and a fanfare; a menu created again, or a run that did not beat the best, shows it plainly.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "game/ui/menu/S_BestCelebration.h"
 #include "tests/game/ui/menu/MenuTestSupport.h"
 
@@ -24,6 +26,21 @@ void runAndEnd(test::MenuGame& g) {
     g.t.run(1);
 }
 
+// Counting up: every frame a number between the two, never down, the new best within 1 s.
+void expectCountedUp(test::MenuGame& g, int from, int best) {
+    long long shown = std::stoll(g.text("Best/Value"));
+    EXPECT_LT(shown, best);
+    EXPECT_GE(shown, from);
+    for (int f = 0; f < 30; ++f) {
+        g.t.run(1);
+        const long long now = std::stoll(g.text("Best/Value"));
+        EXPECT_GE(now, shown);
+        EXPECT_LE(now, best);
+        shown = now;
+    }
+    EXPECT_EQ(shown, best);
+}
+
 TEST(BestCelebration, ARunThatRaisedTheBestIsCountedUpOnceWithABurstAndAFanfare) {
     test::MenuGame g([](test::MenuGame&) {
         S_BestCelebration::ForgetBests();
@@ -38,17 +55,7 @@ TEST(BestCelebration, ARunThatRaisedTheBestIsCountedUpOnceWithABurstAndAFanfare)
     ASSERT_EQ(g.screen(), "UI_Menu");
     EXPECT_EQ(fanfares(g), 1);
     EXPECT_NE(g.find("FX_Best"), nullptr);
-    // Counting up: every frame a number between the two, never down, the new best within 1 s.
-    int shown = std::stoi(g.text("Best/Value"));
-    EXPECT_LT(shown, best);
-    EXPECT_GE(shown, 100);
-    for (int f = 0; f < 30; ++f) {
-        g.t.run(1);
-        const int now = std::stoi(g.text("Best/Value"));
-        EXPECT_GE(now, shown);
-        shown = now;
-    }
-    EXPECT_EQ(shown, best);
+    expectCountedUp(g, 100, best);
 
     // Over to More and back: the same best, shown plainly.
     ASSERT_TRUE(g.press("MoreButton"));
@@ -62,6 +69,19 @@ TEST(BestCelebration, ARunThatRaisedTheBestIsCountedUpOnceWithABurstAndAFanfare)
     EXPECT_EQ(g.text("Best/Value"), std::to_string(best));
     g.t.run(30);
     EXPECT_EQ(fanfares(g), 1);
+}
+
+// An edited save can hold the lowest best there is; the count from there spans more than an int.
+TEST(BestCelebration, CountsUpFromTheLowestBestAnEditedSaveCanHold) {
+    test::MenuGame g([](test::MenuGame&) {
+        S_BestCelebration::ForgetBests();
+        S_Instance::bestScore = INT_MIN;
+    });
+    runAndEnd(g);
+    const int best = S_Instance::bestScore;
+    ASSERT_GT(best, 0);
+    EXPECT_EQ(fanfares(g), 1);
+    expectCountedUp(g, INT_MIN, best);
 }
 
 } // namespace
