@@ -1,6 +1,7 @@
 // Floaters, rotors and seesaws: the floater's bob and the rotor's spin follow the scaled
 // clock and stand still at time scale 0; the balance clamp table; a seesaw stays on its hinge
-// and within 20 degrees when the character lands on one end.
+// and within 20 degrees when the character lands on one end, and one met from the ground is
+// jumped onto and ridden down, never run under.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -84,10 +85,10 @@ TEST(S_Balance, ACharacterJumpsOntoTheSeesawFromTheGroundAndTipsItBothWays) {
             const float turn = plank->localRotation(), rad = turn * 3.14159265f / 180;
             highest = std::max(highest, turn);
             lowest = std::min(lowest, turn);
-            const eng::Vec3 hinge = plank->position();
-            if (std::fabs(f.x() - hinge.x) > kHalfLength * std::cos(rad)) continue;
+            const eng::Vec3 middle = plank->position();
+            if (std::fabs(f.x() - middle.x) > kHalfLength * std::cos(rad)) continue;
             // The plank's top face under the character's middle.
-            const float top = hinge.y + (f.x() - hinge.x) * std::tan(rad) + kHalfThickness / std::cos(rad);
+            const float top = middle.y + (f.x() - middle.x) * std::tan(rad) + kHalfThickness / std::cos(rad);
             const float feet = f.y() - 0.5f;
             ASSERT_GT(f.y(), top) << "frame " << frame << ": the character's middle under the plank's top";
             framesOnIt += std::fabs(feet - top) < 0.1f;
@@ -101,7 +102,7 @@ TEST(S_Balance, ACharacterJumpsOntoTheSeesawFromTheGroundAndTipsItBothWays) {
         }
         EXPECT_GT(f.x(), 11.5f + kHalfWidth) << "ran on past the seesaw";
         EXPECT_NEAR(f.y(), 0.5f, 0.01f) << "on the floor again";
-        EXPECT_GE(framesOnIt, 6) << "it ran along the plank";
+        EXPECT_EQ(framesOnIt, 8) << "it ran along the plank from a little left of the hinge to the end";
         EXPECT_GT(highest, 15) << "the left end went down under the landing";
         EXPECT_LT(lowest, -15) << "then the right end, under the character running on";
         // The right end rests on the floor: its lowest corner at the floor line.
