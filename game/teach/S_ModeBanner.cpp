@@ -7,6 +7,7 @@
 #include "engine/data/Fields.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/teach/S_TouchHints.h"
 
 namespace {
 std::set<std::string>& modesSeen() {
@@ -30,7 +31,7 @@ void S_ModeBanner::start() {
     if (Label) color_ = Label->color();
     if (Backing) backing_ = Backing->color();
     setAlpha(0);
-    if (!modesSeen().insert(Mode).second) {
+    if (modesSeen().count(Mode)) {
         engine().destroy(gameObject().ref());
         return;
     }
@@ -41,18 +42,30 @@ void S_ModeBanner::start() {
 
 void S_ModeBanner::update() {
     const float dt = time().deltaTime();
-    if (wait_ > 0) {
+    if (!shown_) {
         wait_ -= dt;
         if (wait_ > 0) return;
+        // One lesson at a time: where the first run's hints teach beside the character, the
+        // banner gives way, and the mode counts as unvisited until a banner has shown.
+        if (hintsTeach()) {
+            engine().destroy(gameObject().ref());
+            return;
+        }
+        modesSeen().insert(Mode);
         shown_ = true;
     }
-    if (!shown_) return;
     left_ -= dt;
     if (left_ <= 0) {
         engine().destroy(gameObject().ref());
         return;
     }
     setAlpha(std::min(1.0f, left_ / kFade));
+}
+
+bool S_ModeBanner::hintsTeach() const {
+    eng::GameObject* panel = engine().find("UI_TouchHints");
+    auto* hints = panel && !panel->destroyPending() ? panel->getComponent<S_TouchHints>() : nullptr;
+    return hints && hints->teaching();
 }
 
 void S_ModeBanner::setAlpha(float alpha) {

@@ -2,9 +2,11 @@
 // A one-line banner that names a mode's touch, on UI_ModeBanner in each mode scene. The first
 // time in the process that a run enters the mode, it appears once the scene's opening wipe
 // is over (`Delay` game seconds after set-up), stays `Seconds` and fades out over the last
-// half second; later visits to the mode show nothing. `Mode` names the mode (a letter) and
-// `Text` is the line, on `Label`, over the dark `Backing` that keeps it readable on any
-// backdrop; both fade together.
+// half second; later visits to the mode show nothing. Where the touch hints (UI_TouchHints)
+// are teaching when it would appear, it gives way and goes, and the mode waits for a visit
+// without them, so the first run of an install is taught by the hints alone. `Mode` names
+// the mode (a letter) and `Text` is the line, on `Label`, over the dark `Backing` that keeps
+// it readable on any backdrop; both fade together.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -34,6 +36,7 @@ public:
     eng::Ref<eng::Image> Backing;
 
 private:
+    bool hintsTeach() const;
     void setAlpha(float alpha);
     float wait_ = 0;
     float left_ = 0;

@@ -13,7 +13,6 @@ int S_TouchHints::learned_ = 0;
 namespace {
 constexpr const char* kLessons[] = {"Tap to jump", "Hold to glide"};
 constexpr Cue kDone[] = {Cue::Jump, Cue::Glide};
-constexpr int kLessonCount = 2;
 } // namespace
 
 void S_TouchHints::ForgetLessons() { learned_ = 0; }

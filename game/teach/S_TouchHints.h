@@ -19,12 +19,14 @@ public:
 
     // Which lesson shows: 0 jump, 1 glide, 2 none (the panel is gone).
     int lesson() const { return lesson_; }
+    bool teaching() const { return lesson_ < kLessonCount; }
     // A new process as far as the lessons go; for tests.
     static void ForgetLessons();
 
     eng::Ref<eng::Text> Label;
 
 private:
+    static constexpr int kLessonCount = 2;
     void show(int lesson);
     int lesson_ = 0;
     int seen_ = 0;  // the cue count the current lesson waits to see rise

@@ -108,10 +108,11 @@ void drawPlank(Canvas& c) {
     c.outline(Ink);
 }
 
-// The wedge stands on the ground with its tip, the hinge, at the top edge: the sprite's pivot.
+// The wedge stands on the ground with its tip, where the plank lies, at the top edge: the
+// sprite's pivot. Half a unit tall and a unit wide at its foot.
 void drawPivot(Canvas& c) {
-    for (int y = 1; y < 16; ++y) c.fillRect(7 - y / 2, y, 2 + 2 * (y / 2), 1, Steel);
-    c.disc(8, 2, 1.5, Mist);
+    for (int y = 1; y < 8; ++y) c.fillRect(7 - y, y, 2 + 2 * y, 1, Steel);
+    c.disc(8, 4, 1.5, Mist);
     c.outline(Ink);
 }
 
@@ -166,7 +167,7 @@ void addObjects(Registry& r) {
     r.sprite({"Textures/Objects/CubeOn", 16, 16, 16, 0.5, 0.0, drawCubeOn});
     r.sprite({"Textures/Objects/CubeOff", 16, 16, 16, 0.5, 0.0, drawCubeOff});
     r.sprite({"Textures/Objects/Plank", 48, 6, 16, 0.5, 0.5, drawPlank});
-    r.sprite({"Textures/Objects/Pivot", 16, 16, 16, 0.5, 1.0, drawPivot});
+    r.sprite({"Textures/Objects/Pivot", 16, 8, 16, 0.5, 1.0, drawPivot});
     r.sound({"Audio/Bumper", bumper});
     r.sound({"Audio/Explosion", explosion});
 }

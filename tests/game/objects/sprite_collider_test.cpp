@@ -124,20 +124,51 @@ TEST(SpritesAndColliders, WhatIsDrawnIsWhereItCollides) {
     EXPECT_GE(compared, 10);
 }
 
+// A seesaw placed with its root (the cell's bottom centre) at (3, 2).
+struct Seesaw {
+    Seesaw() : t(test::gameData()) {
+        S_Instance::Reset();
+        registerGameTypes(t.engine);
+        root = t.engine.instantiate(t.engine.resources().templateNamed("Balance"), {3, 2, 0});
+        pivot = root ? root->findChild("Pivot") : nullptr;
+        plank = root ? root->findChild("Plank") : nullptr;
+    }
+    Box wedge() const { return drawn(*pivot, *pivot->getComponent<eng::SpriteRenderer>()); }
+    test::TestEngine t;
+    eng::GameObject* root = nullptr;
+    eng::GameObject* pivot = nullptr;
+    eng::GameObject* plank = nullptr;
+};
+
 // The seesaw's wedge has no collider of its own, but the plank turns on its tip: it stands on
 // the cell's floor with its tip at the hinge, the pivot body's place.
 TEST(SpritesAndColliders, TheSeesawsWedgeStandsOnTheFloorUnderItsHinge) {
-    test::TestEngine t(test::gameData());
-    S_Instance::Reset();
-    registerGameTypes(t.engine);
-    eng::GameObject* root = t.engine.instantiate(t.engine.resources().templateNamed("Balance"), {3, 2, 0});
-    ASSERT_NE(root, nullptr);
-    eng::GameObject* pivot = root->child(0);
-    ASSERT_EQ(pivot->name(), "Pivot");
-    const Box wedge = drawn(*pivot, *pivot->getComponent<eng::SpriteRenderer>());
+    Seesaw s;
+    ASSERT_NE(s.pivot, nullptr);
+    const Box wedge = s.wedge();
     EXPECT_NEAR(wedge.bottom, 2, kSame) << describe(wedge);
-    EXPECT_NEAR(wedge.top, pivot->position().y, kSame) << describe(wedge);
+    EXPECT_NEAR(wedge.top, s.pivot->position().y, kSame) << describe(wedge);
     EXPECT_NEAR((wedge.left + wedge.right) / 2, 3, kSame) << describe(wedge);
+}
+
+// The plank (drawn where it collides, as every template's object) lies on the wedge: level,
+// its collider's underside on the drawn tip and centred over it. It turns about the tip, so
+// its low end comes down on the floor at asin(tip height / half length): a real tip, short of
+// the 20-degree clamp. A plank hung higher would stop in the air and leave room to run under.
+TEST(SpritesAndColliders, TheSeesawsPlankLiesOnTheWedgesTipAndTipsDownToTheFloor) {
+    Seesaw s;
+    ASSERT_NE(s.pivot, nullptr);
+    ASSERT_NE(s.plank, nullptr);
+    const Box wedge = s.wedge();
+    const std::optional<Box> solid = collided(*s.plank);
+    ASSERT_TRUE(solid);
+    EXPECT_NEAR(solid->bottom, wedge.top, kSame) << describe(*solid) << " on " << describe(wedge);
+    EXPECT_NEAR((solid->left + solid->right) / 2, (wedge.left + wedge.right) / 2, kSame);
+    const float halfLength = (solid->right - solid->left) / 2, height = wedge.top - wedge.bottom;
+    ASSERT_LT(height, halfLength);
+    const float touchdown = std::asin(height / halfLength) * 180 / 3.14159265f;
+    EXPECT_GT(touchdown, 15) << "tips " << touchdown << " degrees";
+    EXPECT_LE(touchdown, 20) << "tips " << touchdown << " degrees";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // A new player is taught: the first run of a fresh install shows "Tap to jump", then "Hold to
 // glide", beside the character, each gone once done; a player who has run before sees none.
-// The first visit of each mode in a process names its touch in a banner once the wipe is over.
+// The first visit of each mode in a process names its touch in a banner once the wipe is over,
+// unless the hints are teaching then.
 #include <gtest/gtest.h>
 
 #include "engine/ui/Text.h"
@@ -118,6 +119,40 @@ TEST(ModeBanner, EachModeNamesItsTouchOnceAProcessAfterTheWipe) {
         r.t.run(30);
         EXPECT_EQ(banner(r).second, -1) << "once a process";
     }
+}
+
+// One lesson at a time: in a fresh install's first run the hints teach and the normal mode's
+// banner, which names the same touches, gives way; at no frame do both show. The mode stays
+// unvisited, so the next run, taught by nothing else, shows the banner once.
+TEST(ModeBanner, GivesWayToTheFirstRunsHintsAndShowsInTheNextRun) {
+    FirstRun r(0);
+    // What each frame shows: h the hint, b the banner, . neither.
+    std::string shown;
+    auto frames = [&](int n, bool touch) {
+        r.t.backend.setFinger(touch);
+        for (int i = 0; i < n; ++i) {
+            r.t.run(1);
+            const bool hint = !r.hint().empty(), line = banner(r).second > 0;
+            ASSERT_FALSE(hint && line) << "both at frame " << shown.size();
+            shown += hint ? 'h' : line ? 'b' : '.';
+        }
+    };
+    frames(10, false);
+    frames(1, true);    // a tap: the jump is learned
+    frames(30, false);
+    frames(30, true);   // a jump held through its fall: the glider opens
+    frames(120, false);
+    EXPECT_EQ(shown, std::string(48, 'h') + std::string(143, '.')) << "the hints until the glide, then nothing";
+    EXPECT_EQ(r.find("UI_ModeBanner"), nullptr) << "it went when it gave way";
+
+    r.t.backend.setFinger(false);
+    r.t.engine.scenes().load("Menu");
+    r.t.run(1);
+    ASSERT_TRUE(r.press("PlayButton"));
+    ASSERT_EQ(S_Instance::numParties, 2);
+    r.t.run(16);
+    EXPECT_EQ(r.find("UI_TouchHints"), nullptr);
+    EXPECT_EQ(banner(r), (std::pair<std::string, float>{kBanners[0].line, 1}));
 }
 
 } // namespace
