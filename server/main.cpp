@@ -29,7 +29,9 @@ constexpr const char* kUsage =
     "  --player-rate N        submissions a minute per player (default 6; 20 at once)\n"
     "  --address-rate N       submissions a minute per address (default 60; 120 at once)\n"
     "  --player-burst N       submissions one player may send at once (default 20)\n"
-    "  --address-burst N      submissions one address may send at once (default 120)\n";
+    "  --address-burst N      submissions one address may send at once (default 120)\n"
+    "  --allow-origin ORIGIN  a web page that may call the service, as http(s)://HOST[:PORT]\n"
+    "                         (again for more; default none)\n";
 
 boards::BoardsService* running = nullptr;
 
@@ -47,6 +49,12 @@ bool number(const std::string& text, double low, double high, double& out) {
     char* end = nullptr;
     out = std::strtod(text.c_str(), &end);
     return !text.empty() && *end == '\0' && out >= low && out <= high;
+}
+
+// An origin as a browser sends it: a scheme, a host and perhaps a port, nothing after.
+bool isOrigin(const std::string& text) {
+    const size_t scheme = text.rfind("https://", 0) == 0 ? 8 : text.rfind("http://", 0) == 0 ? 7 : 0;
+    return scheme > 0 && text.size() > scheme && text.find_first_of("/?#*@ ", scheme) == std::string::npos;
 }
 
 std::string besideThisProgram(const char* name) {
@@ -84,6 +92,7 @@ int main(int argc, char** argv) {
         else if (a == "--address-rate" && number(v, 0, 1e6, n)) config.addressPerMinute = n;
         else if (a == "--player-burst" && number(v, 1, 1e6, n)) config.playerBurst = n;
         else if (a == "--address-burst" && number(v, 1, 1e6, n)) config.addressBurst = n;
+        else if (a == "--allow-origin" && isOrigin(v)) config.allowedOrigins.push_back(v);
         else return usage("bad option or value: " + a + " " + v);
     }
     if (config.conninfo.empty()) return usage("--db is needed");
