@@ -266,7 +266,7 @@ BoardsService::BoardsService(ServiceConfig config, double databaseWaitSeconds) {
     i.server.Get(R"(/v1/boards/([a-z]+))", i.guarded(&Impl::top));
     i.server.Get(R"(/v1/boards/([a-z]+)/players/([0-9a-f]{64}))", i.guarded(&Impl::player));
     i.server.Get("/v1/health", [&i](const httplib::Request&, httplib::Response& res) {
-        answer(res, 200, {{"status", "ok"}, {"fingerprint", i.verifier.fingerprint()}, {"waiting", i.queue.waiting()}});
+        answer(res, 200, {{"status", "ok"}, {"fingerprint", i.verifier.fingerprint()}, {"fingerprints", i.verifier.fingerprints()}, {"waiting", i.queue.waiting()}});
     });
     if (i.config.port == 0) port_ = i.server.bind_to_any_port(i.config.listen);
     else port_ = i.server.bind_to_port(i.config.listen, i.config.port) ? i.config.port : -1;

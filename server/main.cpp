@@ -20,7 +20,8 @@ constexpr const char* kUsage =
     "  --listen ADDRESS       the address to listen on (default 127.0.0.1)\n"
     "  --port N               the port (default 0: any free one)\n"
     "  --port-file FILE       write the port there once listening\n"
-    "  --game PATH            the tavrune program that plays recordings (default: beside this one)\n"
+    "  --game PATH            the tavrune program that plays recordings (default: beside this one);\n"
+    "                         again for more builds, e.g. build-web/tavrune-node for the web page's\n"
     "  --work-dir DIR         where recordings are played (default: a new folder in /tmp)\n"
     "  --verifiers N          recordings played at once (default: half the cores)\n"
     "  --queue N              submissions waiting to be played (default 32)\n"
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
     config.verifier.game = besideThisProgram("tavrune");
     config.verifiers = std::max(1u, std::thread::hardware_concurrency() / 2);
     std::string portFile, workDir;
+    int games = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--help" || a == "-h") {
@@ -82,7 +84,8 @@ int main(int argc, char** argv) {
         else if (a == "--listen") config.listen = v;
         else if (a == "--port" && number(v, 0, 65535, n)) config.port = static_cast<int>(n);
         else if (a == "--port-file") portFile = v;
-        else if (a == "--game") config.verifier.game = v;
+        else if (a == "--game" && games++ == 0) config.verifier.game = v;
+        else if (a == "--game") config.verifier.moreGames.push_back(v);
         else if (a == "--work-dir") workDir = v;
         else if (a == "--verifiers" && number(v, 1, 256, n)) config.verifiers = static_cast<int>(n);
         else if (a == "--queue" && number(v, 1, 100000, n)) config.queue = static_cast<size_t>(n);

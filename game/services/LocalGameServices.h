@@ -73,6 +73,9 @@ private:
     void submit(Report report);
     void finish(Report report, const ScoreStore::Outcome& outcome);
     void readBoards();
+    void showOnlineBoards(const ScoreStore::Board& normal, const ScoreStore::Board& pro);
+    // The local boards on the screen; `title` (when not empty) says they stand in for the online ones.
+    void readLocalBoards(const std::string& title);
     void debug(const std::string& line);
 
     eng::Engine& engine_;
