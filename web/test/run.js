@@ -345,6 +345,19 @@ const queued = (page) => page.evaluate((d) => {
 }, stored);
 const synced = (page) => b.waitFor(page, 'the stored folder written back', () => !window.tavruneStorage().pending);
 
+// The menu's leaderboard screen, opened and closed again: its title and first normal row.
+async function leaderboardScreen(page) {
+  await b.tapButton(page, 'MoreButton');
+  await b.tapButton(page, 'LeaderboardButton');
+  await b.waitFor(page, 'the boards shown', () => /\S/.test(window.tavruneText('UI_Leaderboard/Normal/Row0') || ''), null, 30000);
+  const shown = await page.evaluate(() => [window.tavruneText('UI_Leaderboard/Title'), window.tavruneText('UI_Leaderboard/Normal/Row0')]);
+  await b.tapButton(page, 'CloseButton');
+  await b.tapButton(page, 'BackButton');
+  await b.waitScene(page, 'Menu', 'UI_Menu');
+  return shown;
+}
+const squeezed = (row) => row.replace(/\s+/g, ' ');
+
 test('a phone in online mode: its run ranks on the service, and a run played while the service is down arrives once when it is back', async () => {
   await withPhone(async ({ page, server }) => {
     await withBoards(new URL(server.url).origin, async (service) => {
@@ -371,9 +384,15 @@ test('a phone in online mode: its run ranks on the service, and a run played whi
       equal(board, [[1, 'Ada', first, player]], 'the run on the service\'s board, ranked first, under the page\'s player');
       await b.waitFor(page, 'the queue empty', () => FS.readdir('/libsdl/Tavrune/Tavrune/boards-queue')
         .filter((n) => n.endsWith('.json')).length === 0);
+      const online = await leaderboardScreen(page);
+      equal([online[0], squeezed(online[1]).startsWith(`1. Ada ${first} `)], ['Online leaderboards', true],
+            'the leaderboard screen shows the online boards: ' + JSON.stringify(online));
 
       // The service goes away: the next run waits in the stored queue, across a reload.
       await service.stop();
+      const offline = await leaderboardScreen(page);
+      equal([offline[0], squeezed(offline[1]).startsWith(`1. Ada ${first} `)], ['Leaderboards (offline)', true],
+            'with the service away, the screen shows the local boards, marked: ' + JSON.stringify(offline));
       const second = await playToTheEnd(page);
       await b.waitFor(page, 'the run queued', (d) => FS.readdir(d + '/boards-queue').some((n) => n.endsWith('.json')), stored, 30000);
       equal(await queued(page), 1, 'one run waits');
