@@ -217,6 +217,8 @@ void OnlineBoards::signNext() {
         if (signature.empty()) lines_.push_back("a score is not sent online: " + error);
         else if (std::string why = queue_.add({*text, signature}, id, nowMs()); !why.empty())
             lines_.push_back("a score is not kept for sending: " + why);
+        else
+            look_ = true;
         signNext();
         sendNext();
     });
@@ -231,8 +233,16 @@ void OnlineBoards::waited(const Pass& pass) {
 }
 
 void OnlineBoards::sendNext() {
-    if (sending_ || key_.playerId.empty() || (nextTry_ > 0 && emscripten_get_now() < nextTry_)) return;
+    if (sending_ || key_.playerId.empty()) return;
+    if (nextTry_ > 0) {
+        if (emscripten_get_now() < nextTry_) return;
+        nextTry_ = 0;
+        look_ = true;
+    }
+    // The folder is listed only when something may have come or gone, not at every frame.
+    if (!look_) return;
     const std::vector<std::filesystem::path> files = queue_.waiting();
+    look_ = !files.empty();
     if (files.empty()) return;
     std::string error;
     std::optional<SubmissionQueue::Item> item = queue_.read(files.front(), error);

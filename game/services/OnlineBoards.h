@@ -123,6 +123,7 @@ private:
     std::deque<Run> unsigned_;  // waiting for the browser's signature
     std::vector<std::string> lines_;
     bool signing_ = false, sending_ = false, saidAway_ = false;
+    bool look_ = true;          // the queue folder may hold something to send
     std::string noSigning_;     // why the browser cannot sign, once it said so
     double backoff_ = 0;
     double nextTry_ = 0;        // ms of emscripten_get_now(); 0: now
