@@ -4,13 +4,13 @@
 #include <curl/curl.h>
 #else
 #include <emscripten.h>
+
+#include "game/services/LaterAnswers.h"
 #endif
 
 #include <cctype>
 #include <cstdlib>
-#include <map>
 #include <mutex>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -174,13 +174,8 @@ std::optional<ScoreStore::Board> BoardsClient::board(const std::string& name, co
 // The page's side (the fetch itself is in JavaScript, below): a request's `done` waits under
 // its number until its answer comes, and runs from deliver(), on a frame.
 namespace {
-struct Fetches {
-    int next = 1;
-    std::map<int, BoardsClient::Done> waiting;
-    std::vector<std::pair<int, BoardsClient::Answer>> answered;
-};
-Fetches& fetches() {
-    static Fetches f;
+LaterAnswers<BoardsClient::Answer>& fetches() {
+    static LaterAnswers<BoardsClient::Answer> f;
     return f;
 }
 
@@ -223,32 +218,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tavrune_boards_answered(int id, int status,
     a.body = body ? body : "";
     a.error = error ? error : "";
     a.retryAfter = retryAfter;
-    fetches().answered.emplace_back(id, std::move(a));
+    fetches().answered(id, std::move(a));
 }
 
-int BoardsClient::deliver() {
-    Fetches& f = fetches();
-    std::vector<std::pair<int, Answer>> ready;
-    ready.swap(f.answered);
-    for (auto& [id, answer] : ready) {
-        auto it = f.waiting.find(id);
-        if (it == f.waiting.end()) continue;
-        Done done = std::move(it->second);
-        f.waiting.erase(it);
-        done(std::move(answer));
-    }
-    return static_cast<int>(ready.size());
-}
+int BoardsClient::deliver() { return fetches().deliver(); }
 
 void BoardsClient::request(const char* method, const std::string& path, const std::string* body,
                            const std::string& signature, long maxSeconds, Done done) const {
-    Fetches& f = fetches();
-    const int id = f.next++;
-    f.waiting.emplace(id, std::move(done));
+    const int id = fetches().wait(std::move(done));
     if (!webAddress(address_)) {
         Answer a;
         a.error = notAnAddress(address_);
-        f.answered.emplace_back(id, std::move(a));
+        fetches().answered(id, std::move(a));
         return;
     }
     const std::string url = address_ + path;

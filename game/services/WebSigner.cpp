@@ -3,19 +3,15 @@
 
 #include <emscripten.h>
 
-#include <map>
-#include <vector>
+#include <utility>
 
 #include "game/services/BoardsProtocol.h"
+#include "game/services/LaterAnswers.h"
 
 namespace {
-struct Waiting {
-    int next = 1;
-    std::map<int, web::Signed> done;
-    std::vector<std::pair<int, std::pair<std::string, std::string>>> answered;
-};
-Waiting& waiting() {
-    static Waiting w;
+using Result = std::pair<std::string, std::string>;  // hex, why not
+LaterAnswers<Result>& waiting() {
+    static LaterAnswers<Result> w;
     return w;
 }
 
@@ -38,11 +34,9 @@ EM_JS(void, tavrune_web_sign, (int id, const char* keyHex, const char* message, 
 });
 
 void start(const std::string& privateKey, const std::string* message, web::Signed done) {
-    Waiting& w = waiting();
-    const int id = w.next++;
-    w.done.emplace(id, std::move(done));
+    const int id = waiting().wait([done = std::move(done)](Result r) { done(std::move(r.first), std::move(r.second)); });
     if (privateKey.size() != boards::kPrivateKeyBytes) {
-        w.answered.push_back({id, {"", "the player key is not one"}});
+        waiting().answered(id, {"", "the player key is not one"});
         return;
     }
     tavrune_web_sign(id, boards::toHex(privateKey).c_str(), message ? message->data() : nullptr,
@@ -51,7 +45,7 @@ void start(const std::string& privateKey, const std::string* message, web::Signe
 } // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE void tavrune_web_signed(int id, const char* hex, const char* error) {
-    waiting().answered.push_back({id, {hex ? hex : "", error ? error : ""}});
+    waiting().answered(id, {hex ? hex : "", error ? error : ""});
 }
 
 namespace web {
@@ -62,19 +56,7 @@ void sign(const std::string& privateKey, const std::string& message, Signed done
     start(privateKey, &message, std::move(done));
 }
 
-int deliverSigned() {
-    Waiting& w = waiting();
-    std::vector<std::pair<int, std::pair<std::string, std::string>>> ready;
-    ready.swap(w.answered);
-    for (auto& [id, result] : ready) {
-        auto it = w.done.find(id);
-        if (it == w.done.end()) continue;
-        Signed done = std::move(it->second);
-        w.done.erase(it);
-        done(std::move(result.first), std::move(result.second));
-    }
-    return static_cast<int>(ready.size());
-}
+int deliverSigned() { return waiting().deliver(); }
 
 } // namespace web
 #endif
