@@ -274,8 +274,8 @@ test('the web build plays the same game as the native one (the --dump-state of o
 });
 
 // The online boards from a phone: the score service on 127.0.0.1 over a PostgreSQL cluster of
-// its own (scripts/boards), playing the page's recordings with the web build's node program,
-// and answering the page's origin only.
+// its own (scripts/boards), playing the page's recordings with the web build's node program
+// (and the native game's with the native program), and answering the page's origin only.
 const boardsProgram = process.env.TAVRUNE_BOARDS || path.join(path.dirname(native), 'tavrune-boards');
 const boardsScript = path.join(__dirname, '..', '..', 'scripts', 'boards');
 const stored = '/libsdl/Tavrune/Tavrune';
@@ -299,7 +299,7 @@ async function withBoards(origin, fn) {
     async start() {
       fs.rmSync(path.join(root, 'port'), { force: true });
       child = cp.spawn(boardsProgram, ['--db', conninfo, '--port', String(port), '--port-file', path.join(root, 'port'),
-                                       '--game', path.join(dir, 'tavrune-node'), '--allow-origin', origin,
+                                       '--game', native, '--game', path.join(dir, 'tavrune-node'), '--allow-origin', origin,
                                        '--work-dir', path.join(root, 'work'), '--verifiers', '2'],
                        { stdio: ['ignore', 'ignore', fs.openSync(path.join(root, 'service.log'), 'a')] });
       const end = Date.now() + 60000;
@@ -322,6 +322,8 @@ async function withBoards(origin, fn) {
   };
   try {
     await service.start();
+    const health = await (await fetch(`${service.address}/v1/health`)).json();
+    equal(health.fingerprints.map((f) => f.startsWith('web-')).sort(), [false, true], 'the service plays both builds');
     return await fn(service);
   } finally {
     await service.stop();
