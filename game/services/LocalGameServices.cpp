@@ -115,9 +115,12 @@ void LocalGameServices::readBoards() {
     // online ones cannot be.
     if (!address.empty()) {
         const BoardsClient client(address);
-        client.board("normal", onlineId, [this, client, onlineId](std::optional<ScoreStore::Board> n, std::string) {
+        std::weak_ptr<bool> alive = alive_;  // the answers may come after this object is gone
+        client.board("normal", onlineId, [this, alive, client, onlineId](std::optional<ScoreStore::Board> n, std::string) {
+            if (alive.expired()) return;
             if (!n) return readLocalBoards("Leaderboards (offline)");
-            client.board("pro", onlineId, [this, n](std::optional<ScoreStore::Board> p, std::string) {
+            client.board("pro", onlineId, [this, alive, n](std::optional<ScoreStore::Board> p, std::string) {
+                if (alive.expired()) return;
                 if (!p) return readLocalBoards("Leaderboards (offline)");
                 showOnlineBoards(*n, *p);
             });

@@ -91,6 +91,9 @@ private:
     DeferredCalls deferred_;
     eng::Ref<S_LeaderboardScreen> screen_;
     OnlineBoards* online_ = nullptr;
+#ifdef __EMSCRIPTEN__
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+#endif
     ScoreStore store_;         // used on the worker thread only
     BackgroundWorker worker_;  // last: stopped first, while the store still exists
 };
