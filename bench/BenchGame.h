@@ -9,6 +9,7 @@
 #include "game/GameTypes.h"
 #include "game/services/S_GooglePlayInitialization.h"
 #include "game/services/Services.h"
+#include "game/state/SaveSystem.h"
 
 namespace bench {
 
@@ -17,6 +18,7 @@ struct BenchGame {
         : engine(backend, eng::EngineConfig{gamePaths().data, gamePaths().assets, dataDir, 1}),
           services(engine, Settings::load(gamePaths().data, dataDir, engine.log())) {
         registerGameTypes(engine);
+        SaveSystem::Bind(dataDir, &engine.log());
         resolveStartingSkin(engine);
         error = bootGame(engine, scene);
         if (error.empty()) createGameServicesStartup(engine);

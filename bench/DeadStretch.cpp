@@ -26,6 +26,7 @@
 #include "game/services/Services.h"
 #include "game/services/Settings.h"
 #include "game/state/S_Instance.h"
+#include "game/state/SaveSystem.h"
 #include "game/world/S_RoomSpawner.h"
 #include "game/world/S_Rooms.h"
 
@@ -106,6 +107,7 @@ Stretch longest(const std::string& data, char mode, uint64_t seed) {
     S_Instance::Reset();
     Services services(engine, Settings::load(data, scratch, engine.log()));
     registerGameTypes(engine);
+    SaveSystem::Bind(scratch, &engine.log());
     resolveStartingSkin(engine);
     const std::string scene = std::string("Scene_") + mode;
     if (std::string error = bootGame(engine, scene); !error.empty()) {

@@ -27,6 +27,7 @@
 #include "game/services/LocalGameServices.h"
 #include "game/services/S_GooglePlayInitialization.h"
 #include "game/services/Services.h"
+#include "game/state/SaveSystem.h"
 
 namespace {
 
@@ -112,6 +113,7 @@ int main(int argc, char** argv) {
     eng::Engine engine(input, eng::EngineConfig{gamePaths().data, gamePaths().assets, dir.string(), 1});
     Services services(engine, Settings::load(gamePaths().data, dir.string(), engine.log()));
     registerGameTypes(engine);
+    SaveSystem::Bind(dir.string(), &engine.log());
     resolveStartingSkin(engine);
     if (std::string error = bootGame(engine, scene); !error.empty()) {
         std::fprintf(stderr, "tavrune_draw_frames: %s\n", error.c_str());

@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/platform/headless/HeadlessBackend.h"
 #include "game/GameTypes.h"
+#include "game/state/SaveSystem.h"
 
 namespace fuzz {
 
@@ -36,7 +37,10 @@ private:
         eng::Engine engine;
         int inputs = 0;
 
-        explicit Session(const eng::EngineConfig& config) : engine(backend, config) { registerGameTypes(engine); }
+        explicit Session(const eng::EngineConfig& config) : engine(backend, config) {
+            registerGameTypes(engine);
+            SaveSystem::Bind(config.dataDir, &engine.log());
+        }
     };
 
     eng::EngineConfig config_;

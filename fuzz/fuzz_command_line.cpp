@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/CommandLine.h"
+#include "game/cli/CommandLine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string> args;

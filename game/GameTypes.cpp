@@ -29,7 +29,6 @@
 #include "game/services/S_LeaderboardScreen.h"
 #include "game/services/S_RewardedVideoOverlay.h"
 #include "game/state/S_Instance.h"
-#include "game/state/SaveSystem.h"
 #include "game/ui/menu/S_CoinBalance.h"
 #include "game/ui/menu/S_Discover.h"
 #include "game/ui/menu/S_BestCelebration.h"
@@ -109,7 +108,6 @@ void registerGameTypes(eng::Engine& engine) {
     types.add<S_AudioManager>("S_AudioManager");
     types.add<S_UI_Pause>("S_UI_Pause");
     types.add<S_UI_PauseMenu>("S_UI_PauseMenu");
-    SaveSystem::Bind(engine.config().dataDir, &engine.log());
     types.add<S_GooglePlayInitialization>("S_GooglePlayInitialization");
     types.add<S_RewardedVideoOverlay>("S_RewardedVideoOverlay");
     types.add<S_LeaderboardScreen>("S_LeaderboardScreen");

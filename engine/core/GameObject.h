@@ -35,7 +35,6 @@ public:
     void setName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
     void setTag(std::string tag) { tag_ = std::move(tag); }
-    bool compareTag(std::string_view tag) const { return tag_ == tag; }
 
     // activeSelf is this object's own flag; activeInHierarchy also needs every ancestor active.
     bool activeSelf() const { return activeSelf_; }
@@ -94,12 +93,6 @@ public:
         found_[nextFound_] = {type, static_cast<void*>(result)};
         nextFound_ = (nextFound_ + 1) % found_.size();
         return result;
-    }
-    template <class T>
-    T* getComponentInParent() const {
-        for (const GameObject* o = this; o; o = o->parent_)
-            if (T* t = o->getComponent<T>()) return t;
-        return nullptr;
     }
     template <class T>
     void getComponentsInChildren(std::vector<T*>& out) const {

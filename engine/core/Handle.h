@@ -33,7 +33,6 @@ public:
     }
     // Frees the object; its handles test empty from now on.
     void remove(Id id);
-    size_t liveCount() const { return slots_.size() - free_.size(); }
 
 private:
     struct Slot {

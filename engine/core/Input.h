@@ -38,7 +38,6 @@ struct InputSample {
 class Input {
 public:
     int touchCount() const { return touchCount_; }
-    bool mouseButton() const { return mouseLeft_; }
     // At least one finger on the screen or the left mouse button held, buttons' presses included.
     bool screenPressed() const { return touchCount_ > 0 || mouseLeft_; }
     // The screen is pressed, and not by a press a button took.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cerrno>
 #include <cctype>
 #include <cstdint>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "engine/data/AudioMixer.h"
 #include "engine/core/Log.h"
 #include "engine/data/Fields.h"
+#include "engine/data/LineReader.h"
 #include "engine/data/OggLength.h"
 #include "engine/data/RoomFile.h"
 
@@ -125,12 +127,13 @@ std::string jsonErrorMessage(const std::string& text, size_t byte, const std::st
 }
 
 namespace {
-// The whole file; empty when it cannot be read.
-std::string readText(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+// A room file's text. One that is not there, not a regular file (a pipe must not hold up
+// the game) or not readable "cannot be read"; one past the bound says so.
+std::string readRoomText(const std::string& file) {
+    std::string text, why;
+    if (!readTextFile(file, kMaxRoomFileBytes, text, why))
+        throw DataError(file + ":1:1: " + (errno == EFBIG ? why : std::string("cannot be read")));
+    return text;
 }
 
 // rooms/<folder>/<name>.room for the first folder, in name order, that has one.
@@ -274,13 +277,11 @@ RoomFile Resources::roomFile(const std::string& file) {
         store_->legendRead = true;
         std::string legend = dataPath("rooms/Legend.room");
         if (fs::exists(legend))
-            store_->legend = std::make_unique<RoomFile>(parseRoomLegend(readText(legend), legend));
+            store_->legend = std::make_unique<RoomFile>(parseRoomLegend(readRoomText(legend), legend));
     }
     fs::path p(file);
     if (p.extension() != ".room") throw DataError(file + ":1:1: a room file's name ends in .room");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw DataError(file + ":1:1: cannot be read");
-    return parseRoomFile(readText(file), file, p.stem().string(), store_->legend.get());
+    return parseRoomFile(readRoomText(file), file, p.stem().string(), store_->legend.get());
 }
 
 Template Resources::roomTemplate(const std::string& file) {

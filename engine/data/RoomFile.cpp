@@ -4,9 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <set>
-#include <sstream>
+#include <string_view>
 
 #include "engine/data/Fields.h"
+#include "engine/data/LineReader.h"
 
 namespace eng {
 
@@ -67,12 +68,8 @@ public:
 
     void parse(const std::string& text) {
         std::vector<std::string> lines;
-        std::stringstream in(text);
-        std::string line;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            lines.push_back(line);
-        }
+        LineReader reader(text);
+        for (std::string_view line; reader.next(line);) lines.emplace_back(line);
         // Anything but printable ASCII and tabs is not a room file (a binary, another encoding).
         for (size_t n = 0; n < lines.size(); ++n)
             for (size_t c = 0; c < lines[n].size(); ++c) {

@@ -24,7 +24,9 @@
 // A file "rooms/Legend.room" (optional) holds what every room shares: its cell, origin, base
 // and legend lines apply first, and a room's own lines add to them or replace them.
 //
-// Every fault is a DataError that starts with "file:line:column: ".
+// Every fault is a DataError that starts with "file:line:column: ". A room file is read up to
+// kMaxRoomFileBytes; the hand-made ones are a few KiB, so a larger one is refused as damaged.
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
@@ -37,6 +39,8 @@
 namespace eng {
 
 struct Template;
+
+inline constexpr size_t kMaxRoomFileBytes = 1 << 20;
 
 struct RoomFile {
     struct Place {

@@ -41,7 +41,6 @@ public:
     void setTrigger(bool trigger);
     Vec2 offset() const { return offset_; }
     float friction() const { return friction_; }
-    Rigidbody2D* attachedRigidbody() const { return attached_; }
 
 protected:
     void onEnable() override;

@@ -13,6 +13,8 @@
 #include "engine/ui/UiSystem.h"
 #include "game/bot/LookAhead.h"
 #include "game/bot/RunnerReading.h"
+#include "game/player/Tuning.h"
+#include "game/state/Run.h"
 #include "game/state/S_Instance.h"
 #include "game/state/SaveSystem.h"
 #include "game/world/S_BasicRoom.h"
@@ -35,7 +37,7 @@ constexpr std::array kReviveScreens = {"UI_Revive", "UI_Revive_NoAd", "UI_Revive
 
 bool Bot::running() const {
     const std::string& scene = engine_.scenes().activeSceneName();
-    return S_Instance::PlayerSpeed > 0 && scene != "Menu" && scene != "Boot";
+    return Run::Running() && scene != "Menu" && scene != "Boot";
 }
 
 void Bot::pressSomeButton(eng::InputSample& out) {
@@ -166,7 +168,7 @@ void Bot::decide(eng::InputSample& out) {
 std::vector<std::string> Bot::check() {
     std::vector<std::string> broken;
     const std::string at = " at frame " + std::to_string(engine_.framesDone());
-    if (S_Instance::PlayerSpeed != 0 && S_Instance::PlayerSpeed != 10)
+    if (S_Instance::PlayerSpeed != 0 && S_Instance::PlayerSpeed != tuning::kRunSpeed)
         broken.push_back("PlayerSpeed is " + std::to_string(S_Instance::PlayerSpeed) + at);
     const int price = S_Instance::coinPrice;
     bool powerOfTwo = price >= 50 && price % 50 == 0 && ((price / 50) & (price / 50 - 1)) == 0;

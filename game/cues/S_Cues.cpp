@@ -4,7 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/data/Fields.h"
-#include "game/state/S_Instance.h"
+#include "game/state/Run.h"
 
 std::array<int, size_t(Cue::Count)> S_Cues::counts_{};
 
@@ -38,7 +38,7 @@ void S_Cues::update() {
 void S_Cues::onCollisionEnter(const eng::Contact& contact) {
     if (!standsOn(contact.otherTag)) return;
     const bool fromAbove = contact.pointCount > 0 && std::fabs(contact.points[0].normal.y) >= kFloorNormalY;
-    if (grounds_++ == 0 && fromAbove && air_ >= kLandingAir && S_Instance::PlayerSpeed != 0) play(Cue::Land);
+    if (grounds_++ == 0 && fromAbove && air_ >= kLandingAir && Run::Running()) play(Cue::Land);
     if (fromAbove) air_ = 0;
 }
 

@@ -12,6 +12,7 @@
 #include "game/objects/S_BarilExplosion.h"
 #include "game/objects/S_VerticalPlatform.h"
 #include "game/player/Tuning.h"
+#include "game/state/Run.h"
 #include "game/state/S_Instance.h"
 #include "game/state/Saturating.h"
 
@@ -115,14 +116,12 @@ std::optional<bool> PlayerController::objectTouch() {
 }
 
 void PlayerController::speedLabelAndTimeScale() {
-    S_Instance::PlayerSpeed = 10;
     eng::GameObject* hud = engine().find("UI_HUD");
     S_Instance::UI_Pause_ref = hud;
     eng::GameObject* panel = hud ? hud->child(0) : nullptr;
     eng::GameObject* label = panel ? panel->child(4) : nullptr;
     AirTimeText = label ? label->getComponent<eng::Text>() : nullptr;
-    if (S_Instance::StockedTimeScale < 1.0f) S_Instance::StockedTimeScale = 1.0f;
-    time().setTimeScale(S_Instance::StockedTimeScale);
+    Run::Enter(time());
 }
 
 void PlayerController::uprightPose(float gravityScale) {
@@ -215,8 +214,7 @@ void PlayerController::Death() {
     for (const auto& c : gameObject().components())
         if (auto* controller = dynamic_cast<PlayerController*>(c.get())) controller->outOfPlay_ = true;
     S_Cues::Play(gameObject(), Cue::Death);
-    S_Instance::PlayerSpeed = 0;
-    time().setTimeScale(0);
+    Run::Die(time());
     const eng::Template* screen = S_Instance::promod     ? UI_Revive_promod_ref
                                   : S_Instance::adWatched ? UI_Revive_NoAd_ref
                                                           : UI_Revive_ref;

@@ -125,7 +125,7 @@ protected:
     std::optional<std::string> collisionTag;
 
 private:
-    // PlayerSpeed 10, UI_Pause_ref and AirTimeText from "UI_HUD", the run's time scale.
+    // UI_Pause_ref and AirTimeText from "UI_HUD", then the run entered: its speed and time scale.
     void speedLabelAndTimeScale();
     // Looks the body up again and stands the character upright on its floor sprite, glider
     // hidden, not moving vertically, with this gravity scale.

@@ -4,6 +4,9 @@
 
 namespace tuning {
 
+// The character's running speed, in units per second of game time; a stopped run has 0.
+constexpr float kRunSpeed = 10;
+
 constexpr float kRunGravity = 9;          // normal mode: running, jumping, falling
 constexpr float kGlideGravity = 0.5f;     // normal mode: the glider open
 constexpr float kVentGravity = -3;        // in a vent's updraft, gliding or not

@@ -1,6 +1,7 @@
 #include "game/state/S_Instance.h"
 
-#include "engine/core/Time.h"
+#include "game/player/Tuning.h"
+#include "game/state/Run.h"
 
 float S_Instance::PlayerSpeed;
 float S_Instance::StockedTimeScale;
@@ -44,7 +45,7 @@ const bool initialised = (S_Instance::Reset(), true);
 } // namespace
 
 void S_Instance::Reset() {
-    PlayerSpeed = 10.0f;
+    PlayerSpeed = tuning::kRunSpeed;
     StockedTimeScale = 1.0f;
     PreviousRoom = nullptr;
     UI_Pause_ref = nullptr;
@@ -52,7 +53,7 @@ void S_Instance::Reset() {
     Score = 0;
     adWatched = false;
     promod = false;
-    coinPrice = 50;
+    coinPrice = Run::kFirstRevivePrice;
     soundsOff = musicOff = false;
     totalCoins = bestScore = bestScorePro = 0;
     unlockedSkin1 = unlockedSkin2 = unlockedSkin3 = unlockedSkin4 = unlockedSkin5 = unlockedSkin6 = unlockedSkin7 =
@@ -62,13 +63,10 @@ void S_Instance::Reset() {
     numParties = averageScore = numTaps = 0;
     N_FloorSprite = N_AirSprite = G_FloorSprite = G_AirSprite = T_FloorSprite = T_AirSprite = F_FloorSprite =
         F_AirSprite = S_FloorSprite = S_AirSprite = nullptr;
+    Run::Reset();
 }
 
-void S_Instance::IncreaseSpeed(eng::Time& time) {
-    if (!(PlayerSpeed > 0)) return;
-    StockedTimeScale += time.deltaTime() * 0.003f;
-    time.setTimeScale(StockedTimeScale);
-}
+void S_Instance::IncreaseSpeed(eng::Time& time) { Run::Ramp(time); }
 
 bool S_Instance::GetUserRankNormalMode(bool) { return bestScore > 99999; }
 bool S_Instance::GetUserRankProMode(bool) { return bestScorePro > 99999; }

@@ -10,6 +10,8 @@
 #include "engine/data/Resources.h"
 #include "engine/platform/headless/HeadlessBackend.h"
 #include "game/GameTypes.h"
+#include "game/player/Tuning.h"
+#include "game/state/Run.h"
 #include "game/state/S_Instance.h"
 #include "game/world/S_RoomSpawner.h"
 #include "game/world/S_Rooms.h"
@@ -77,7 +79,7 @@ ProofOutcome playRoom(const ProofLibrary& library, const std::string& roomFile, 
     registerGameTypes(engine);
     S_Instance::Reset();
     resolveStartingSkin(engine);
-    S_Instance::StockedTimeScale = scale;
+    Run::SetTimeScale(scale);
     const eng::Template* room = nullptr;
     try {
         room = &library.room(roomFile);
@@ -100,7 +102,7 @@ ProofOutcome playRoom(const ProofLibrary& library, const std::string& roomFile, 
 
     const float goal = S_RoomSpawner::kRoomSpacing + kClearedPast;
     // Twice the frames a straight run takes, and a second more: enough for any fair room.
-    const int limit = framesFor(2 * goal / 10.0 + 1, scale);
+    const int limit = framesFor(2 * goal / double(tuning::kRunSpeed) + 1, scale);
     size_t next = 0;
     // A runner held against a face it did not die on (lifted into a ledge's corner by a vent or
     // a launch) would wait out the limit; the search looks back from where a run ended, so
@@ -117,7 +119,7 @@ ProofOutcome playRoom(const ProofLibrary& library, const std::string& roomFile, 
         outcome.x = player->position().x;
         if (engine.time().timeScale() == 0) return outcome;  // died
         // Past the joint, or stopped by a portal (a death would have frozen time).
-        if (outcome.x >= goal || S_Instance::PlayerSpeed == 0) {
+        if (outcome.x >= goal || Run::State() == RunState::Leaving) {
             outcome.cleared = true;
             return outcome;
         }

@@ -4,7 +4,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Animator.h"
 #include "game/cues/S_Cues.h"
-#include "game/state/S_Instance.h"
+#include "game/state/Run.h"
 #include "game/world/SceneTransition.h"
 
 void ModePortal::start() {
@@ -15,9 +15,9 @@ void ModePortal::start() {
 
 void ModePortal::onTriggerEnter(const eng::Contact& contact) {
     if (contact.otherTag != "Player_Pawn") return;
-    if (eng::GameObject* player = contact.other.get(); player && S_Instance::PlayerSpeed != 0)
+    if (eng::GameObject* player = contact.other.get(); player && Run::Running())
         S_Cues::Play(*player, Cue::Portal);
-    S_Instance::PlayerSpeed = 0;
+    Run::Leave();
     startCoroutine(LoadLevel());
 }
 

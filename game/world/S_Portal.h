@@ -1,6 +1,6 @@
 #pragma once
 // Mode portals. When the character's collider ("Player_Pawn") enters one, the run stops
-// (PlayerSpeed 0), the scene closes ("Start" on the scene-transition animator), the
+// (it leaves the scene: PlayerSpeed 0), the scene closes ("Start" on the scene-transition animator), the
 // character loses its horizontal velocity, and one game second later the portal's scene
 // replaces this one. Score, coins and the time scale live in the registry and carry over;
 // other colliders are ignored. A portal to the scene already loaded reloads it.
@@ -24,8 +24,6 @@ public:
 
     void start() override;
     void onTriggerEnter(const eng::Contact& contact) override;
-
-    const char* sceneName() const { return scene_; }
 
     eng::ObjectRef Camera_ref;
     eng::ObjectRef Player_ref;

@@ -1,9 +1,13 @@
 #include "game/world/Witness.h"
 
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
+
+#include "engine/data/LineReader.h"
 
 namespace fs = std::filesystem;
 
@@ -24,22 +28,21 @@ std::string formatScale(float scale) {
 }
 
 bool readWitness(const std::string& file, Witness& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file + ":1:1: no witness; run tavrune rooms prove on the room";
+    std::string text, why;
+    if (!eng::readTextFile(file, kMaxWitnessBytes, text, why)) {
+        error = file + ":1:1: " + (errno == EFBIG ? why : "no witness; run tavrune rooms prove on the room");
         return false;
     }
     out.runs.clear();
-    std::string line;
+    eng::LineReader lines(text);
     int n = 0;
     auto fail = [&](int column, const std::string& message) {
         error = file + ":" + std::to_string(n) + ":" + std::to_string(column) + ": " + message;
         return false;
     };
-    while (std::getline(in, line)) {
-        ++n;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::istringstream words(line);
+    for (std::string_view line; lines.next(line);) {
+        n = lines.number();
+        std::istringstream words{std::string(line)};
         std::string key;
         if (!(words >> key) || key[0] == '#') continue;
         if (key == "scale") {

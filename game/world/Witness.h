@@ -9,10 +9,13 @@
 //   press 71 9                       then its presses: DOWN-FRAME HOLD-FRAMES, in order
 //   scale 3 frames 45 window 2
 //   ...
+#include <cstddef>
 #include <string>
 #include <vector>
 
 inline constexpr float kProvingScales[] = {1.0f, 3.0f};
+// A witness is a few lines; a file past this is not one.
+inline constexpr size_t kMaxWitnessBytes = 1 << 20;
 
 struct Press {
     int down = 0;  // the frame the finger goes down (0 is the first)

@@ -32,12 +32,12 @@ inline std::string readFile(const std::filesystem::path& path) {
     return text.str();
 }
 
-// Runs the program with these arguments and the data directory `dir`/data; its output goes
-// to files in `dir`, so stdout and stderr are kept apart.
-inline Outcome runTavrune(const TempDir& dir, const std::vector<std::string>& args) {
+// Runs the program with exactly these arguments (as the subcommands that take no data
+// directory need, `rooms`); its output goes to files in `dir`, so stdout and stderr are kept
+// apart.
+inline Outcome runProgram(const TempDir& dir, const std::vector<std::string>& args) {
     std::string command = quoted(TAVRUNE_BINARY);
     for (const std::string& a : args) command += " " + quoted(a);
-    command += " --data-dir " + quoted((dir.path() / "data").string());
     command += " </dev/null >" + quoted((dir.path() / "stdout").string());
     command += " 2>" + quoted((dir.path() / "stderr").string());
     int status = std::system(command.c_str());
@@ -46,6 +46,13 @@ inline Outcome runTavrune(const TempDir& dir, const std::vector<std::string>& ar
     o.out = readFile(dir.path() / "stdout");
     o.err = readFile(dir.path() / "stderr");
     return o;
+}
+
+// Runs the program with these arguments and the data directory `dir`/data.
+inline Outcome runTavrune(const TempDir& dir, std::vector<std::string> args) {
+    args.push_back("--data-dir");
+    args.push_back((dir.path() / "data").string());
+    return runProgram(dir, args);
 }
 
 } // namespace test

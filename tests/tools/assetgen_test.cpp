@@ -309,8 +309,10 @@ TEST_F(Generated, ManifestDescribesEverySpriteOnDisk) {
     }
 }
 
-// What the game loads by name. Changing one of these breaks a scene, not just a picture.
-TEST_F(Generated, HasWhatTheGameLoads) {
+// The sizes and pivots the scenes are laid out for: changing one of these moves or stretches
+// what a scene shows, not just its picture. (That every name the game uses is made, and
+// nothing else, is asset_names_test.cpp.)
+TEST_F(Generated, KeepsTheSizesTheScenesAreLaidOutFor) {
     const struct { const char* path; int w, h; double ppu, px, py; } want[] = {
         {"Textures/PlayerSkins/Basic/Player_N", 16, 16, 320, 0.5, 0.5},
         {"Textures/PlayerSkins/Basic/Player_jump_N", 16, 16, 320, 0.5, 0.5},
@@ -327,10 +329,8 @@ TEST_F(Generated, HasWhatTheGameLoads) {
         {"Textures/World/Background_F", 128, 72, 6.4, 0.5, 0.5},
         {"Textures/World/Background_S", 128, 72, 6.4, 0.5, 0.5},
         {"Textures/World/DeadlyCeiling", 16, 16, 16, 0.5, 0.5},
-        {"Textures/UI/White", 4, 4, 16, 0.5, 0.5},
         {"Textures/UI/Panel", 32, 32, 16, 0.5, 0.5},
         {"Textures/UI/Button", 32, 16, 16, 0.5, 0.5},
-        {"Textures/UI/IconRetry", 16, 16, 16, 0.5, 0.5},
         {"Textures/UI/IconPause", 16, 16, 16, 0.5, 0.5},
         {"Textures/UI/IconCoin", 16, 16, 16, 0.5, 0.5},
         {"Textures/UI/IconPlay", 16, 16, 16, 0.5, 0.5},
@@ -354,8 +354,6 @@ TEST_F(Generated, HasWhatTheGameLoads) {
         EXPECT_EQ(img.width, w.w);
         EXPECT_EQ(img.height, w.h);
     }
-    const Image white = sprite("Textures/UI/White");
-    for (size_t i = 0; i < white.rgba.size(); ++i) ASSERT_EQ(white.rgba[i], 255) << "tint base must be pure white";
 }
 
 TEST_F(Generated, SpritesKeepToThePaletteAndOutlines) {
@@ -382,7 +380,7 @@ TEST_F(Generated, SpritesKeepToThePaletteAndOutlines) {
     const char* outlined[] = {"Textures/PlayerSkins/Basic/Player_N", "Textures/PlayerSkins/Basic/Player_jump_N",
                               "Textures/Player/Glider", "Textures/Hats/Hat1", "Textures/Hats/Hat2",
                               "Textures/World/Deadly", "Textures/World/DeadlyCeiling", "Textures/UI/Button", "Textures/UI/Panel",
-                              "Textures/UI/IconRetry", "Textures/UI/IconPause", "Textures/UI/IconCoin",
+                              "Textures/UI/IconPause", "Textures/UI/IconCoin",
                               "Textures/UI/IconPlay", "Textures/UI/ButtonSquare", "Textures/UI/IconHome",
                               "Textures/UI/IconBug", "Textures/UI/IconPay", "Textures/UI/IconVideo",
                               "Textures/UI/IconSkip"};
@@ -434,19 +432,6 @@ TEST_F(Generated, EveryEffectIsShortDistinctAndHeardOverTheMusic) {
         EXPECT_EQ(w.samples.back(), 0) << "ends in silence";
         EXPECT_TRUE(distinct.insert(w.samples).second) << "sounds like no other";
     }
-}
-
-TEST_F(Generated, TheShortTunesLoopCleanly) {
-    const Wav m1 = sound("Audio/Music1"), m2 = sound("Audio/Music2");
-    for (const Wav* m : {&m1, &m2}) {
-        EXPECT_NEAR(m->seconds(), 8.0, 0.1);
-        ASSERT_FALSE(m->samples.empty());
-        // Played back to back, the last sample runs into the first: both at zero, no click.
-        EXPECT_EQ(m->samples.front(), 0);
-        EXPECT_EQ(m->samples.back(), 0);
-        EXPECT_GT(rms(m->samples), 0.02 * 32767) << "audible";
-    }
-    EXPECT_NE(m1.samples, m2.samples);
 }
 
 // The run tracks: a minute or more each, so a run does not loop the same bars, and they loop

@@ -328,60 +328,6 @@ std::vector<float> renderSong(const Song& song) {
     return mix;
 }
 
-namespace {
-
-// C major, straight sixteenths at ~120 bpm: C, Am, F, G. 64 steps of 5512 samples = 8.0 s.
-std::vector<float> music1() {
-    Song song{5512, 64, {}, {}, 0x5EED0001u};
-    song.lanes.push_back({"E5 - G5 - C6 - G5 - A5 - G5 E5 D5 - C5 - "
-                          "C5 - E5 - A5 - E5 - C6 - B5 A5 G5 - E5 - "
-                          "F5 - A5 - C6 - A5 - F5 - G5 A5 C6 - A5 - "
-                          "G5 - B5 - D6 - B5 G5 A5 - B5 - D5 - . . ",
-                          Wave::Square, 0.25, 0.30, 0.5});
-    song.lanes.push_back({"C3 - C4 - C3 - C4 - C3 - C4 - G2 - B2 - "
-                          "A2 - A3 - A2 - A3 - A2 - A3 - E3 - G3 - "
-                          "F2 - F3 - F2 - F3 - F2 - F3 - C3 - A2 - "
-                          "G2 - G3 - G2 - G3 - G2 - G3 - D3 - B2 - ",
-                          Wave::Triangle, 0.0, 0.55, 0.7});
-    song.lanes.push_back({"C4 E4 G4 E4 C4 E4 G4 E4 C4 E4 G4 E4 C4 E4 G4 E4 "
-                          "A3 C4 E4 C4 A3 C4 E4 C4 A3 C4 E4 C4 A3 C4 E4 C4 "
-                          "F3 A3 C4 A3 F3 A3 C4 A3 F3 A3 C4 A3 F3 A3 C4 A3 "
-                          "G3 B3 D4 B3 G3 B3 D4 B3 G3 B3 D4 B3 G3 B3 D4 B3 ",
-                          Wave::Square, 0.125, 0.09, 2.0});
-    song.drums = "k . h . s . h . k . h k s . h . "
-                 "k . h . s . h . k . h k s . h . "
-                 "k . h . s . h . k . h k s . h . "
-                 "k . h . s . h k k . h k s . s s ";
-    return renderSong(song);
-}
-
-// F major with a triplet shuffle at 120 bpm: F, Dm, Bb, C. 48 steps of 7350 samples = 8.0 s.
-std::vector<float> music2() {
-    Song song{7350, 48, {}, {}, 0x5EED0002u};
-    song.lanes.push_back({"A4 - C5 F5 - A5 G5 - F5 C5 - - "
-                          "D5 - F5 A5 - D6 C6 - A5 F5 - - "
-                          "Bb4 - D5 F5 - Bb5 A5 - F5 D5 - C5 "
-                          "C5 - E5 G5 - C6 Bb5 - G5 E5 - . ",
-                          Wave::Square, 0.5, 0.22, 0.6});
-    song.lanes.push_back({"F2 - F3 F2 - F3 F2 - F3 C3 - E3 "
-                          "D2 - D3 D2 - D3 D2 - D3 A2 - C3 "
-                          "Bb2 - F3 Bb2 - F3 Bb2 - F3 D3 - F3 "
-                          "C3 - G3 C3 - G3 C3 - G3 E3 - G3 ",
-                          Wave::Triangle, 0.0, 0.6, 0.8});
-    song.lanes.push_back({". A3 C4 . A3 C4 . A3 C4 . A3 C4 "
-                          ". F3 A3 . F3 A3 . F3 A3 . F3 A3 "
-                          ". F3 Bb3 . F3 Bb3 . F3 Bb3 . F3 Bb3 "
-                          ". E3 G3 . E3 G3 . E3 G3 . E3 G3 ",
-                          Wave::Square, 0.25, 0.10, 2.5});
-    song.drums = "k . h s . h k . h s . h "
-                 "k . h s . h k . h s . h "
-                 "k . h s . h k . h s . h "
-                 "k . h s . h k . h s s s ";
-    return renderSong(song);
-}
-
-} // namespace
-
 void addSounds(Registry& r) {
     r.sound({"Audio/Jump", jump});
     r.sound({"Audio/Land", land});
@@ -395,8 +341,6 @@ void addSounds(Registry& r) {
     r.sound({"Audio/Flip", flip});
     r.sound({"Audio/Turn", turn});
     r.sound({"Audio/Best", best});
-    r.sound({"Audio/Music1", music1, SoundDef::Kind::Music});
-    r.sound({"Audio/Music2", music2, SoundDef::Kind::Music});
 }
 
 } // namespace ag

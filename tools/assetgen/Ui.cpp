@@ -9,8 +9,6 @@ namespace {
 
 using namespace pal;
 
-void drawWhite(Canvas& c) { c.fill(Pure); }
-
 void drawPanel(Canvas& c) {
     c.roundRect(1, 1, 30, 30, 4, Mist);
     c.roundRect(2, 2, 28, 28, 3, Night);
@@ -22,29 +20,6 @@ void drawButton(Canvas& c) {
     c.roundRect(1, 1, 30, 14, 3, Moss);
     c.roundRect(1, 1, 30, 12, 3, Leaf);
     c.fillRect(4, 2, 24, 1, Lime);
-    c.outline(Ink);
-}
-
-// Retry: a loop running clockwise from three o'clock round to the top, where an arrowhead
-// points on along it.
-void drawIconRetry(Canvas& c) {
-    constexpr double kCx = 7.5, kCy = 8.5;
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) {
-            const double dx = x + 0.5 - kCx, dy = y + 0.5 - kCy;
-            const double r2 = dx * dx + dy * dy;
-            const bool inGap = dy < 0 && dx > 0;  // the top-right quarter stays open
-            if (r2 <= 5.7 * 5.7 && r2 >= 2.9 * 2.9 && !inGap) c.set(x, y, White);
-        }
-    c.stamp(8, 1, {
-        "W...",
-        "WW..",
-        "WWW.",
-        "WWWW",
-        "WWW.",
-        "WW..",
-        "W...",
-    }, {{'W', White}});
     c.outline(Ink);
 }
 
@@ -75,10 +50,8 @@ void drawIconCoin(Canvas& c) {
 } // namespace
 
 void addUi(Registry& r) {
-    r.sprite({"Textures/UI/White", 4, 4, 16, 0.5, 0.5, drawWhite});
     r.sprite({"Textures/UI/Panel", 32, 32, 16, 0.5, 0.5, drawPanel});
     r.sprite({"Textures/UI/Button", 32, 16, 16, 0.5, 0.5, drawButton});
-    r.sprite({"Textures/UI/IconRetry", 16, 16, 16, 0.5, 0.5, drawIconRetry});
     r.sprite({"Textures/UI/IconPause", 16, 16, 16, 0.5, 0.5, drawIconPause});
     r.sprite({"Textures/UI/IconCoin", 16, 16, 16, 0.5, 0.5, drawIconCoin});
     r.sprite({"Textures/UI/IconPlay", 16, 16, 16, 0.5, 0.5, drawIconPlay});

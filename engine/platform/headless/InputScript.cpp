@@ -2,29 +2,23 @@
 
 #include <cstdlib>
 #include <sstream>
+#include <string_view>
 
 #include "engine/core/Log.h"
-#include "engine/data/BoundedFile.h"
+#include "engine/data/LineReader.h"
 
 namespace eng {
 
 bool InputScript::parse(const std::string& text, std::string& error) {
-    if (text.size() > kMaxBytes) {
-        error = "1: the script is larger than " + std::to_string(kMaxBytes >> 20) + " MiB";
-        return false;
-    }
-    std::istringstream lines(text);
-    std::string line;
-    int number = 0;
-    while (std::getline(lines, line)) {
-        ++number;
+    if (!LineReader::fits(text, kMaxBytes, "the script", error)) return false;
+    LineReader lines(text);
+    for (std::string_view line; lines.next(line);) {
         auto fail = [&](const std::string& why) {
-            error = std::to_string(number) + ": " + why;
+            error = lines.fault(why);
             return false;
         };
-        if (line.size() > kMaxLine) return fail("the line is longer than " + std::to_string(kMaxLine) + " bytes");
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::istringstream words(line);
+        if (line.size() > kMaxLine) return fail(LineReader::tooLong(kMaxLine));
+        std::istringstream words{std::string(line)};
         std::string frameText, verb, name, extra;
         if (!(words >> frameText) || frameText[0] == '#') continue;
         if (frameText.find_first_not_of("0123456789") != std::string::npos || frameText.size() > 12)
@@ -54,14 +48,8 @@ bool InputScript::parse(const std::string& text, std::string& error) {
 }
 
 bool InputScript::load(const std::string& path, std::string& error) {
-    std::string text;
-    if (!readBoundedFile(path, kMaxBytes, text, error)) return false;
-    std::string why;
-    if (!parse(text, why)) {
-        error = path + ":" + why;
-        return false;
-    }
-    return true;
+    return parseTextFile(
+        path, kMaxBytes, [this](const std::string& text, std::string& why) { return parse(text, why); }, error);
 }
 
 } // namespace eng

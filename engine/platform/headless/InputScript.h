@@ -38,8 +38,6 @@ public:
         auto it = frames_.find(frame);
         return it == frames_.end() ? nullptr : &it->second;
     }
-    void fingerDown(uint64_t frame) { frames_[frame].finger = true; }
-    void fingerUp(uint64_t frame) { frames_[frame].finger = false; }
     void click(uint64_t frame, std::string name) { frames_[frame].clicks.push_back(std::move(name)); }
 
 private:

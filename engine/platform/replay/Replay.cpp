@@ -5,9 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <string_view>
 
 #include "engine/core/Log.h"
-#include "engine/data/BoundedFile.h"
+#include "engine/data/LineReader.h"
 
 namespace eng {
 
@@ -125,29 +126,22 @@ bool Replay::parse(const std::string& text, std::string& error) {
     hasDigest = false;
     recordedEvents = recordedState = 0;
     eventsDigest = kDigestStart;
-    if (text.size() > kMaxBytes) {
-        error = "1: the replay is larger than " + std::to_string(kMaxBytes >> 20) + " MiB";
-        return false;
-    }
-    std::istringstream lines(text);
-    std::string line;
-    int number = 0;
+    if (!LineReader::fits(text, kMaxBytes, "the replay", error)) return false;
+    LineReader lines(text);
     bool ended = false;
-    while (std::getline(lines, line)) {
-        ++number;
+    for (std::string_view line; lines.next(line);) {
         auto fail = [&](const std::string& why) {
-            error = std::to_string(number) + ": " + why;
+            error = lines.fault(why);
             header.clear();
             events.clear();
             frames = 0;
             return false;
         };
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (number == 1) {
+        if (lines.number() == 1) {
             if (line != kFirstLine) return fail("not a replay (the first line should be \"" + std::string(kFirstLine) + "\")");
             continue;
         }
-        std::istringstream words(line);
+        std::istringstream words{std::string(line)};
         std::string first, verb, a, b, extra;
         if (!(words >> first)) continue;
         if (ended) return fail("nothing may follow the end line");
@@ -184,7 +178,7 @@ bool Replay::parse(const std::string& text, std::string& error) {
             header.emplace_back(first, a);
             continue;
         }
-        if (line.size() > kMaxLine) return fail("the line is longer than " + std::to_string(kMaxLine) + " bytes");
+        if (line.size() > kMaxLine) return fail(LineReader::tooLong(kMaxLine));
         Event e;
         if (!wholeNumber(first, kMaxFrames, e.frame))
             return fail("expected a frame number, a header key or end, got \"" + excerpt(first) + "\"");
@@ -219,12 +213,12 @@ bool Replay::parse(const std::string& text, std::string& error) {
         eventsDigest = digest(Replay::line(e), eventsDigest);
         events.push_back(std::move(e));
     }
-    if (number == 0) {
+    if (lines.number() == 0) {
         error = "1: empty (a replay starts with \"" + std::string(kFirstLine) + "\")";
         return false;
     }
     if (!ended) {
-        error = std::to_string(number) + ": the replay is cut short (no end line)";
+        error = lines.fault("the replay is cut short (no end line)");
         header.clear();
         events.clear();
         return false;
@@ -233,13 +227,8 @@ bool Replay::parse(const std::string& text, std::string& error) {
 }
 
 bool Replay::load(const std::string& path, std::string& error) {
-    std::string bytes, why;
-    if (!readBoundedFile(path, kMaxBytes, bytes, error)) return false;
-    if (!parse(bytes, why)) {
-        error = path + ":" + why;
-        return false;
-    }
-    return true;
+    return parseTextFile(
+        path, kMaxBytes, [this](const std::string& text, std::string& why) { return parse(text, why); }, error);
 }
 
 } // namespace eng

@@ -5,7 +5,6 @@
 #include "engine/data/Resources.h"
 #include "engine/ui/Text.h"
 #include "game/state/S_Instance.h"
-#include "game/state/Saturating.h"
 
 namespace MenuScreen {
 
@@ -27,8 +26,6 @@ void applyMusic(eng::AudioMixer* mixer) {
 void applySounds(eng::AudioMixer* mixer) {
     if (mixer) mixer->setFloat("SFXVol", S_Instance::soundsOff ? kSoundsOffDb : kSoundsOnDb);
 }
-
-void addCoins(int amount) { S_Instance::totalCoins = sat::add(S_Instance::totalCoins, amount); }
 
 void show(const eng::Ref<eng::Text>& label, int value) {
     if (label) label->setText(std::to_string(value));

@@ -31,10 +31,6 @@ eng::GameObject* replace(eng::Component& from, const eng::Template* target, eng:
 void applyMusic(eng::AudioMixer* mixer);
 void applySounds(eng::AudioMixer* mixer);
 
-// Adds coins to totalCoins, stopping at the largest balance an int holds rather than
-// wrapping round to a negative one.
-void addCoins(int amount);
-
 // Plain decimal text of a 32-bit value, as every number on the menus is shown.
 void show(const eng::Ref<eng::Text>& label, int value);
 

@@ -18,7 +18,6 @@ public:
     void describe(eng::Fields& f) override;
     void start() override;
     void update() override;
-    bool pulsing() const { return left_ > 0; }
 
     eng::Ref<eng::Text> Count;
     eng::ObjectRef Icon;

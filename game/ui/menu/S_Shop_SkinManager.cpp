@@ -9,7 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/state/S_Instance.h"
-#include "game/state/Saturating.h"
+#include "game/state/Wallet.h"
 #include "game/ui/menu/MenuScreen.h"
 #include "game/ui/menu/SkinCatalogue.h"
 
@@ -81,14 +81,14 @@ void S_Shop_SkinManager::GetLockedSkins() {
 }
 
 void S_Shop_SkinManager::BuyClicked() {
-    if (S_Instance::totalCoins < SkinPrice) return;
+    if (!Wallet::CanAfford(SkinPrice)) return;
     GetLockedSkins();
     const int count = int(indexList.size());
     if (count == 0) return;
     const int skin = indexList[size_t(random().range(0, count - 1))] + 1;
     *SkinCatalogue::ownershipFlag(skin) = true;
     S_Instance::selectedSkinID = skin;
-    S_Instance::totalCoins = sat::sub(S_Instance::totalCoins, SkinPrice);
+    Wallet::Spend(SkinPrice);
     MenuScreen::show(totalCoinstxt, S_Instance::totalCoins);
     S_Instance::Save();
     RefreshSkinList();

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/state/S_Instance.h"
+#include "game/state/Wallet.h"
 #include "game/ui/menu/MenuScreen.h"
 
 namespace {
@@ -85,7 +86,7 @@ void S_UI_Gift::GiftClicked(int n) {
     setPicture(i, Yes_Button_Image);
     removeReward(i);
     const Gift& g = gifts()[size_t(i)];
-    MenuScreen::addCoins(g.reward);
+    Wallet::Earn(g.reward);
     *g.claimed = true;
     S_Instance::Save();
 }

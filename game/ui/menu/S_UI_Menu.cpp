@@ -7,8 +7,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/state/Run.h"
 #include "game/state/S_Instance.h"
-#include "game/state/Saturating.h"
 #include "game/state/SaveSystem.h"
 #include "game/ui/menu/MenuScreen.h"
 #include "game/ui/menu/Picture.h"
@@ -74,13 +74,7 @@ void S_UI_Menu::ProModeClicked() {
 }
 
 void S_UI_Menu::PlayClicked() {
-    S_Instance::adWatched = false;
-    S_Instance::coinPrice = 50;
-    S_Instance::Coins = 0;
-    S_Instance::Score = 0;
-    S_Instance::PlayerSpeed = 10.0f;
-    S_Instance::numParties = sat::add(S_Instance::numParties, 1);
-    S_Instance::StockedTimeScale = S_Instance::promod ? 1.5f : 1.0f;
+    Run::Start();
     if (S_AudioManager* music = musicPlayer(engine())) music->PlayMusic();
     engine().scenes().load("Scene_N");
 }

@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/data/Fields.h"
 #include "engine/ui/Text.h"
+#include "game/state/Run.h"
 #include "game/state/S_Instance.h"
 
 void S_UI_Pause::describe(eng::Fields& f) {
@@ -19,12 +20,12 @@ void S_UI_Pause::start() { S_Instance::UI_Pause_ref = &gameObject(); }
 void S_UI_Pause::update() {
     if (Coin_Counter) Coin_Counter->setText(std::to_string(S_Instance::Coins));
     if (ScoreValue) ScoreValue->setText(std::to_string(S_Instance::Score));
-    if (S_Instance::PlayerSpeed > 0 && input().focusLost()) OnButtonClicked();
+    if (Run::Running() && input().focusLost()) OnButtonClicked();
 }
 
 void S_UI_Pause::OnButtonClicked() {
     if (openMenu) return;
-    S_Instance::PlayerSpeed = 0;
+    Run::Pause();
     if (!UI_PauseMenu) {
         log().error("UI_HUD: no pause menu is set");
         return;

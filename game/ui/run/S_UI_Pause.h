@@ -2,13 +2,13 @@
 // The heads-up display ("UI_HUD"): this run's coins and score, rewritten from the registry
 // every frame, and the pause button.
 //
-// Pausing stops the run, not the clock: PlayerSpeed goes to 0 and the pause menu opens;
+// Pausing stops the run, not the clock: the run pauses (PlayerSpeed 0) and the pause menu opens;
 // physics goes on, so a character in the air still falls. The pause button is the display's
 // cancel button, so the back key (Escape, a phone's back button) presses it while the display
 // is the screen on top. The window losing focus during a run presses it too; while it has no
 // focus the engine's frames carry no time, and on the player's return the pause menu is
-// open. "During a run" means PlayerSpeed is above 0: a stopped character (dead, paused,
-// between scenes) is not paused again.
+// open. "During a run" means the run is running: a stopped character (dead, paused, between
+// scenes) is not paused again.
 #include "engine/core/Component.h"
 
 namespace eng {

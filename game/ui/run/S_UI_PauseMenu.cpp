@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/data/Fields.h"
 #include "engine/platform/Backend.h"
+#include "game/state/Run.h"
 #include "game/state/S_Instance.h"
 
 void S_UI_PauseMenu::describe(eng::Fields& f) {
@@ -19,16 +20,16 @@ void S_UI_PauseMenu::start() {
     // The menu's being open is the pause. In the first frame of a scene the controllers'
     // start-up set-up runs after the pause button was pressed and sets the run going again;
     // the menu starts after them (it was made later), so the run stops here for good.
-    S_Instance::PlayerSpeed = 0;
+    Run::Pause();
 }
 
 void S_UI_PauseMenu::ResumeClicked() {
-    S_Instance::PlayerSpeed = 10;
+    Run::Resume();
     engine().destroy(UI_prefab);
 }
 
 void S_UI_PauseMenu::HomeClicked() {
-    time().setTimeScale(1);
+    Run::Abandon(time());
     engine().destroy(UI_prefab);
     engine().scenes().load("Menu");
 }

@@ -14,9 +14,9 @@ public:
     // and stops the run (again, when a scene's start-up set-up ran after the pause button).
     void start() override;
 
-    // PlayerSpeed back to 10, the fixed running speed, and the menu goes.
+    // The run resumes at the fixed running speed (not a remembered one), and the menu goes.
     void ResumeClicked();
-    // Time scale 1, the menu goes, "Menu" loads at the end of the frame.
+    // The run is abandoned (time scale 1), the menu goes, "Menu" loads at the end of the frame.
     void HomeClicked();
     // Opens the settings' bug-report link; anything but an http(s) address is refused with a
     // log line.

@@ -8,8 +8,10 @@
 #include "engine/ui/Text.h"
 #include "game/services/Leaderboards.h"
 #include "game/replay/Replays.h"
+#include "game/state/Run.h"
 #include "game/state/S_Instance.h"
 #include "game/state/Saturating.h"
+#include "game/state/Wallet.h"
 
 void S_UI_Revive::describe(eng::Fields& f) {
     RewardedAdListener::describe(f);
@@ -32,7 +34,7 @@ void S_UI_Revive::start() {
 }
 
 void S_UI_Revive::update() {
-    const bool canPay = !decided && S_Instance::totalCoins >= S_Instance::coinPrice;
+    const bool canPay = !decided && Wallet::CanAfford(S_Instance::coinPrice);
     if (PayButton) PayButton->setInteractable(canPay);
     if (coinPrice) coinPrice->setColor(canPay ? priceColor : kUnaffordable);
 }
@@ -49,7 +51,7 @@ int S_UI_Revive::RunningAverage(int average, int runs, int score) {
 void S_UI_Revive::SkipClicked() {
     if (decided) return;
     decided = true;
-    time().setTimeScale(1);
+    Run::End(time());
     int& best = S_Instance::promod ? S_Instance::bestScorePro : S_Instance::bestScore;
     if (S_Instance::Score > best) best = S_Instance::Score;
     S_Instance::averageScore = RunningAverage(S_Instance::averageScore, S_Instance::numParties, S_Instance::Score);
@@ -61,10 +63,7 @@ void S_UI_Revive::SkipClicked() {
 }
 
 void S_UI_Revive::PayClicked() {
-    if (decided || S_Instance::totalCoins < S_Instance::coinPrice) return;
-    S_Instance::totalCoins = sat::sub(S_Instance::totalCoins, S_Instance::coinPrice);
-    S_Instance::Coins = sat::sub(S_Instance::Coins, S_Instance::coinPrice);
-    if (S_Instance::Coins < 0) S_Instance::Coins = 0;
+    if (decided || !Wallet::SpendFromRun(S_Instance::coinPrice)) return;
     S_Instance::coinPrice = sat::twice(S_Instance::coinPrice);
     Revive();
 }
@@ -73,7 +72,7 @@ void S_UI_Revive::Revive() {
     if (decided) return;
     decided = true;
     engine().scenes().reload();
-    time().setTimeScale(1);
+    Run::Revive(time());
     engine().destroy(UI_ref);
 }
 

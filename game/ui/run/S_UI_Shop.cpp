@@ -4,6 +4,7 @@
 #include "engine/data/Fields.h"
 #include "engine/ui/Text.h"
 #include "game/state/S_Instance.h"
+#include "game/state/Wallet.h"
 #include "game/ui/menu/MenuScreen.h"
 
 void S_UI_Shop::describe(eng::Fields& f) {
@@ -30,6 +31,6 @@ void S_UI_Shop::BackClicked() { MenuScreen::replace(*this, UI_More_ref, UI_ref);
 
 void S_UI_Shop::OnShowCompleted(AdShowCompletionState state) {
     if (state != AdShowCompletionState::Completed) return;
-    MenuScreen::addCoins(kReward);
+    Wallet::Earn(kReward);
     S_Instance::Save();
 }

@@ -1,4 +1,4 @@
-// The frame order, deferred destroys, handles and coroutine waits.
+// The frame order, deferred destroys and handles to destroyed objects.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -176,78 +176,4 @@ TEST(Frame, HandlesToDestroyedObjectsAndTheirComponentsTestEmpty) {
     GameObject* fresh = t.engine.createObject("Fresh");
     EXPECT_FALSE(childRef);
     EXPECT_TRUE(fresh->ref());
-}
-
-namespace {
-struct Waiter : Component {
-    float seconds = 1;
-    bool done = false;
-    void start() override { startCoroutine(wait()); }
-    Coroutine wait() {
-        co_await WaitForSeconds(seconds);
-        done = true;
-    }
-};
-
-int framesUntilDone(test::TestEngine& t, Waiter& w, int limit) {
-    for (int i = 1; i <= limit; ++i) {
-        t.run(1);
-        if (w.done) return i;
-    }
-    return -1;
-}
-} // namespace
-
-TEST(Coroutine, WaitsCountGameSeconds) {
-    struct Case {
-        float timeScale;
-        int frames;  // at 1/30 s a frame
-    } cases[] = {{1, 30}, {2, 15}, {0.5f, 60}};
-    for (const Case& c : cases) {
-        test::TestEngine t;
-        t.engine.time().setTimeScale(c.timeScale);
-        auto* w = t.engine.addComponent<Waiter>(*t.engine.createObject("W"));
-        // The wait starts in the first frame's start(); it ends in the frame whose game time
-        // reaches one second after that.
-        EXPECT_EQ(framesUntilDone(t, *w, 200), c.frames + 1) << "time scale " << c.timeScale;
-    }
-}
-
-TEST(Coroutine, AWaitNeverEndsAtTimeScaleZeroAndStopsWithItsObject) {
-    test::TestEngine t;
-    t.engine.time().setTimeScale(0);
-    GameObject* o = t.engine.createObject("W");
-    auto* w = t.engine.addComponent<Waiter>(*o);
-    w->seconds = 0.1f;
-    EXPECT_EQ(framesUntilDone(t, *w, 300), -1);
-    t.engine.time().setTimeScale(1);
-    t.engine.destroy(o->ref());
-    t.run(10);  // the routine went with its object; resuming it would touch freed memory
-}
-
-TEST(Time, AStalledFrameIsCapped) {
-    Time time;
-    time.setTimeScale(2);
-    time.beginFrame(5.0);
-    EXPECT_FLOAT_EQ(time.unscaledDeltaTime(), Time::kMaximumDeltaTime);
-    EXPECT_FLOAT_EQ(time.deltaTime(), 2 * Time::kMaximumDeltaTime);
-}
-
-TEST(Input, LevelsAndEdgesComeFromOneSamplePerFrame) {
-    test::TestEngine t;
-    struct Step {
-        bool finger, mouse;
-        bool touching, down, up;
-    } steps[] = {
-        {false, false, false, false, false}, {true, false, true, true, false}, {true, true, true, false, false},
-        {false, true, true, false, false},   {false, false, false, false, true},
-    };
-    for (const Step& s : steps) {
-        t.backend.setFinger(s.finger);
-        t.backend.setMouse(s.mouse);
-        t.run(1);
-        EXPECT_EQ(t.engine.input().touching(), s.touching);
-        EXPECT_EQ(t.engine.input().touchDown(), s.down);
-        EXPECT_EQ(t.engine.input().touchUp(), s.up);
-    }
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/services/ScoreStore.h"
-#include "game/services/ScoresCommand.h"
+#include "game/cli/ScoresCommand.h"
 #include "game/services/Settings.h"
 #include "tests/support/TestEngine.h"
 

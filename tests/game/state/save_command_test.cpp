@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
-#include "game/state/SaveCommand.h"
+#include "game/cli/SaveCommand.h"
 #include "tests/game/state/SaveTestSupport.h"
 #include "tests/support/Program.h"
 

@@ -9,6 +9,9 @@
 #include <fstream>
 
 #include "engine/render/Animator.h"
+#include "game/state/Run.h"
+#include "game/ui/run/S_UI_Pause.h"
+#include "game/ui/run/S_UI_PauseMenu.h"
 #include "game/world/S_Portal.h"
 #include "game/world/SceneTransition.h"
 #include "tests/game/world/WorldFixture.h"
@@ -133,17 +136,56 @@ TEST(Portal, AnythingButTheCharacterIsIgnored) {
     EXPECT_EQ(c.t.engine.scenes().activeSceneName(), "Scene_N");
 }
 
-TEST(Portal, ADeathWhileWaitingKeepsTheLoadWaiting) {
+// Scene_N with a "Portal_G" in the character's way, run up to the frame the character entered it.
+struct Waiting {
+    Waiting() : c(data.root().string()) {
+        EXPECT_EQ(c.loaded, "");
+        c.onlyRoom("N_Flat");
+        c.t.run(1);
+        placePortal(c, "Portal_G");
+        for (int frame = 0; frame < 60 && S_Instance::PlayerSpeed != 0; ++frame) c.t.run(1);
+        EXPECT_EQ(S_Instance::PlayerSpeed, 0.0f) << "the character never entered the portal";
+    }
     DataWithModes data;
-    Chain c(data.root().string());
-    ASSERT_EQ(c.loaded, "");
-    c.onlyRoom("N_Flat");
-    c.t.run(1);
-    placePortal(c, "Portal_G");
-    while (S_Instance::PlayerSpeed != 0) c.t.run(1);
+    Chain c;
+};
+
+TEST(Portal, ADeathWhileWaitingKeepsTheLoadWaiting) {
+    Waiting w;
+    Chain& c = w.c;
     c.t.engine.time().setTimeScale(0);  // as a death does
     c.t.run(120);
     EXPECT_EQ(c.t.engine.scenes().activeSceneName(), "Scene_N");
+}
+
+// The pause menu opened in a portal's wait: the run stays stopped, a resume does not set the
+// character running through the scene change, and the portal's load comes on time.
+TEST(Portal, APauseAndResumeWhileWaitingLeaveTheCharacterStopped) {
+    Waiting w;
+    Chain& c = w.c;
+    int waited = 0;
+    EXPECT_EQ(Run::State(), RunState::Leaving);
+    eng::GameObject* hud = c.t.engine.find("UI_HUD");
+    ASSERT_NE(hud, nullptr);
+    hud->getComponent<S_UI_Pause>()->OnButtonClicked();
+    c.t.run(1);
+    ++waited;
+    eng::GameObject* menu = c.t.engine.find("UI_PauseMenu");
+    ASSERT_NE(menu, nullptr) << "the pause menu opens all the same";
+    EXPECT_EQ(Run::State(), RunState::Leaving) << "a run that is leaving is not paused";
+    menu->getComponent<S_UI_PauseMenu>()->ResumeClicked();
+    const float x = c.x();
+    const int score = S_Instance::Score;
+    for (; c.t.engine.scenes().activeSceneName() == "Scene_N" && waited < 60; ++waited) {
+        c.t.run(1);
+        if (c.t.engine.scenes().activeSceneName() != "Scene_N") break;
+        EXPECT_EQ(S_Instance::PlayerSpeed, 0.0f);
+        EXPECT_EQ(S_Instance::Score, score);
+        EXPECT_EQ(c.x(), x) << "no forward move while leaving";
+    }
+    // One game second at time scale 1: the 30th frame after the entry loads the next scene.
+    EXPECT_EQ(waited, 29);
+    EXPECT_EQ(c.t.engine.scenes().activeSceneName(), "Scene_G");
 }
 
 } // namespace

@@ -2,42 +2,29 @@
 // lists a broken room, and every shipped room: it checks clean and its witnesses still clear
 // it through the real runner at both time scales.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 
 #include "engine/data/Resources.h"
 #include "game/world/RoomCheck.h"
 #include "game/world/RoomProof.h"
 #include "tests/game/world/WorldFixture.h"
+#include "tests/support/Program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
-struct Outcome {
-    int exitCode = -1;
-    std::string out;
-};
+using test::Outcome;
+using test::readFile;
+using test::writeFile;
 
 Outcome roomsCheck(const test::TempDir& dir, const std::vector<std::string>& files) {
-    std::string command = "'" + std::string(TAVRUNE_BINARY) + "' rooms check";
-    for (const std::string& f : files) command += " '" + f + "'";
-    command += " >'" + (dir.path() / "stdout").string() + "' 2>/dev/null";
-    int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(dir.path() / "stdout")};
+    std::vector<std::string> args = {"rooms", "check"};
+    args.insert(args.end(), files.begin(), files.end());
+    return test::runProgram(dir, args);
 }
 
 // A flat chain room, row by row; cases change it.
@@ -139,6 +126,33 @@ TEST(RoomsCheck, AGoodRoomPassesAndOneWithoutAWitnessDoesNot) {
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_EQ(missing.out, (dir.path() / "N" / "Unproven.witness").string() +
                                ":1:1: no witness; run tavrune rooms prove on the room\n");
+
+    // Saved with Windows line endings, the room and its witness read the same.
+    fs::path crlf = dir.path() / "N" / "Crlf.room";
+    auto windows = [](std::string text) {
+        for (size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += 2) text.insert(at, "\r");
+        return text;
+    };
+    writeFile(crlf, windows(room(kFlatGrid)));
+    witnessFor(crlf);
+    writeFile(fs::path(crlf).replace_extension(".witness"), windows(readFile(fs::path(crlf).replace_extension(".witness"))));
+    Outcome fromWindows = roomsCheck(dir, {crlf.string()});
+    EXPECT_EQ(fromWindows.exitCode, 0);
+    EXPECT_EQ(fromWindows.out, "");
+}
+
+// What is named as a room but is no room file is refused in one line, and a pipe is not
+// waited on.
+TEST(RoomsCheck, APipeOrAnOversizedFileIsRefusedInOneLine) {
+    test::TempDir dir;
+    fs::create_directories(dir.path() / "N");
+    const fs::path pipe = dir.path() / "N" / "Pipe.room", big = dir.path() / "N" / "Big.room";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    writeFile(big, room(kFlatGrid) + std::string(1 << 20, '#'));
+    witnessFor(big);
+    Outcome o = roomsCheck(dir, {pipe.string(), big.string()});
+    EXPECT_EQ(o.exitCode, 1);
+    EXPECT_EQ(o.out, pipe.string() + ":1:1: cannot be read\n" + big.string() + ":1:1: larger than 1024 KiB\n");
 }
 
 // The witness is replayed through the real runner at both time scales: a room edited after it

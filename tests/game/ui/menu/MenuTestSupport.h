@@ -43,6 +43,7 @@ struct MenuGame {
         S_ModeBanner::ForgetModes();
         services = std::make_unique<Services>(t.engine, Settings::load(gameData(), t.engine.config().dataDir, t.engine.log()));
         registerGameTypes(t.engine);
+        SaveSystem::Bind(t.engine.config().dataDir, &t.engine.log());
         if (before) before(*this);
         loaded = bootGame(t.engine, "Menu");
         t.run(1);

@@ -28,6 +28,7 @@ struct Run {
         games.activate();
         games.authenticate(SignInInteractivity::CanPromptOnce, {});
         registerGameTypes(t.engine);
+        SaveSystem::Bind(t.engine.config().dataDir, &t.engine.log());
         resolveStartingSkin(t.engine);
         if (!scene.empty()) loaded = t.engine.loadSceneNow(scene);
     }

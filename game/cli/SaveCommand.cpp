@@ -1,4 +1,4 @@
-#include "game/state/SaveCommand.h"
+#include "game/cli/SaveCommand.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,8 @@
-#include "game/CommandLine.h"
+#include "game/cli/CommandLine.h"
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/core/Log.h"
@@ -45,6 +46,11 @@ const char* const kUsage =
     "Exit codes: 0 done, 1 the game could not start (window, data files, a data directory that\n"
     "cannot be used or that another copy holds) or a replay was edited or ends elsewhere,\n"
     "2 bad options or input, 3 the bot found the game broken.\n";
+
+int exitWith(int code, const std::string& message) {
+    std::fprintf(stderr, "tavrune: %s\n", message.c_str());
+    return code;
+}
 
 namespace {
 bool parseCount(const std::string& text, uint64_t& out) {

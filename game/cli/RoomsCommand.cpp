@@ -1,4 +1,4 @@
-#include "game/RoomsCommand.h"
+#include "game/cli/RoomsCommand.h"
 #include "game/GamePaths.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "game/services/ScoresCommand.h"
+#include "game/cli/ScoresCommand.h"
 #include "game/GamePaths.h"
 
 #include <cstdio>

@@ -28,3 +28,6 @@ enum class ParseResult { Run, Help, Error };
 ParseResult parseCommandLine(const std::vector<std::string>& args, Options& options, std::string& error);
 
 extern const char* const kUsage;
+
+// Says `message` on stderr in one line, "tavrune: MESSAGE", and returns `code`, the exit code.
+int exitWith(int code, const std::string& message);
