@@ -23,6 +23,7 @@
 #include "game/GamePaths.h"
 #include "game/GameTypes.h"
 #include "game/bot/Bot.h"
+#include "game/player/Modes.h"
 #include "game/services/Services.h"
 #include "game/services/Settings.h"
 #include "game/state/S_Instance.h"
@@ -99,7 +100,7 @@ std::string roomAt(eng::Engine& engine, float x) {
     return name;
 }
 
-Stretch longest(const std::string& data, char mode, uint64_t seed) {
+Stretch longest(const std::string& data, const ModeInfo& mode, uint64_t seed) {
     eng::HeadlessBackend headless(kFrame);
     BotBackend input(headless);
     const std::string scratch = (std::filesystem::temp_directory_path() / "tavrune-dead-stretch").string();
@@ -109,7 +110,7 @@ Stretch longest(const std::string& data, char mode, uint64_t seed) {
     registerGameTypes(engine);
     SaveSystem::Bind(scratch, &engine.log());
     resolveStartingSkin(engine);
-    const std::string scene = std::string("Scene_") + mode;
+    const std::string scene = mode.scene;
     if (std::string error = bootGame(engine, scene); !error.empty()) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return {};
@@ -151,13 +152,14 @@ Stretch longest(const std::string& data, char mode, uint64_t seed) {
 int main(int argc, char** argv) {
     const std::string data = argc > 1 ? argv[1] : gamePaths().data;
     std::printf("%-5s %9s %5s  %s\n", "mode", "longest", "seed", "begun in");
-    for (char mode : std::string("NGTFS")) {
+    for (const ModeInfo& mode : kModes) {
         Stretch worst;
         for (uint64_t seed = 1; seed <= 20; ++seed) {
             Stretch s = longest(data, mode, seed);
             if (s.seconds > worst.seconds) worst = s;
         }
-        std::printf("%-5c %8.2fs %5llu  %s\n", mode, worst.seconds, (unsigned long long)worst.seed, worst.room.c_str());
+        std::printf("%-5c %8.2fs %5llu  %s\n", mode.letter, worst.seconds, (unsigned long long)worst.seed,
+                    worst.room.c_str());
     }
     return 0;
 }

@@ -20,11 +20,7 @@
 #include "game/objects/S_Vent.h"
 #include "game/objects/S_VerticalPlatform.h"
 #include "game/objects/S_YellowCube.h"
-#include "game/player/S_Player.h"
-#include "game/player/S_Player_Flip.h"
-#include "game/player/S_Player_Gravity.h"
-#include "game/player/S_Player_Snake.h"
-#include "game/player/S_Player_Thrust.h"
+#include "game/player/ModeControllers.h"
 #include "game/services/S_GooglePlayInitialization.h"
 #include "game/services/S_LeaderboardScreen.h"
 #include "game/services/S_RewardedVideoOverlay.h"
@@ -57,22 +53,14 @@
 
 void registerGameTypes(eng::Engine& engine) {
     eng::TypeRegistry& types = engine.types();
-    types.add<S_Player>("S_Player");
-    types.add<S_Player_Gravity>("S_Player_Gravity");
-    types.add<S_Player_Thrust>("S_Player_Thrust");
-    types.add<S_Player_Flip>("S_Player_Flip");
-    types.add<S_Player_Snake>("S_Player_Snake");
+    forEachMode([&](auto m) { types.add<ModeController<m.value>>(modeInfo(m.value).controller); });
     types.add<S_Camera>("S_Camera");
     types.add<S_RoomSpawner>("S_RoomSpawner");
     types.add<S_TriggerRoomSpawner>("S_TriggerRoomSpawner");
     types.add<S_BasicRoom>("S_BasicRoom");
     types.add<S_Rooms>("S_Rooms");
     types.add<S_WorldShift>("S_WorldShift");
-    types.add<S_Portal_N>("S_Portal_N");
-    types.add<S_Portal_G>("S_Portal_G");
-    types.add<S_Portal_T>("S_Portal_T");
-    types.add<S_Portal_F>("S_Portal_F");
-    types.add<S_Portal_S>("S_Portal_S");
+    forEachMode([&](auto m) { types.add<PortalTo<m.value>>(modeInfo(m.value).portal); });
     types.add<S_GamemodeManager>("S_GamemodeManager");
     types.add<S_BarilExplosion>("S_BarilExplosion");
     types.add<S_VerticalPlatform>("S_VerticalPlatform");

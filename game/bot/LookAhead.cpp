@@ -29,7 +29,7 @@ int framesAlive(const RunnerWorld& world, RunnerState state, int wait, int hold,
 
 TouchChoice chooseTouch(const RunnerWorld& world, const RunnerState& state) {
     const int horizon = planHorizon(world);
-    const bool steers = world.mode == RunMode::Thrust || world.mode == RunMode::Snake;
+    const bool steers = modeInfo(world.mode).steersByHolding;
     const int never = framesAlive(world, state, 0, 0, horizon);
     TouchChoice c;
     c.horizon = horizon;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/physics/Physics.h"
 #include "game/player/Tuning.h"
@@ -75,68 +76,6 @@ float restingOn(const SeenBox& b, float radius, float core, float dx, bool above
     return above ? b.top + rise : b.bottom - rise;
 }
 
-void jump(const RunnerWorld& w, RunnerState& s) {
-    s.vy = w.jumpVelocity;
-    s.jumping = true;
-}
-
-// The mode's touch step, the cubes' swap and the normal mode's glide; `acted` is a touch that
-// went to a barrel or a platform instead.
-void touchStep(const RunnerWorld& w, RunnerState& s, bool touch) {
-    bool acted = false;
-    if (touch && !s.objectActed && (w.nearBarrel || w.platformZone)) acted = s.objectActed = true;
-    if (touch && !s.held) {
-        s.cubesSwapped = !s.cubesSwapped;
-        for (const SeenBox& b : w.boxes)
-            if (b.kind == SeenBox::Kind::Cube && blocks(b, s) && inside(b, w, s))
-                s.dead = true;
-    }
-    switch (w.mode) {
-    case RunMode::Normal:
-        if (touch && !s.jumping) {
-            if (acted)
-                s.jumping = true;
-            else if (s.vy == 0)
-                jump(w, s);
-        }
-        break;
-    case RunMode::Gravity:
-        if (touch && !acted && s.support >= 0) {
-            s.gravity = s.gravity < 0 ? tuning::kFlipGravity : -tuning::kFlipGravity;
-            s.support = -1;
-        }
-        break;
-    case RunMode::Thrust:
-        if (!touch)
-            s.gravity = tuning::kThrustFallGravity;
-        else if (!w.platformZone)
-            s.gravity = tuning::kThrustGravity;
-        break;
-    case RunMode::Snake:
-        if (touch)
-            s.vy = 0;
-        else if (s.held)
-            s.gravity = s.gravity < 0 ? tuning::kSnakeGravity : -tuning::kSnakeGravity;
-        break;
-    case RunMode::Flip: break;
-    }
-    if (w.mode == RunMode::Normal) {
-        if (s.vy < 0 && touch) {
-            if (s.support >= 0) {
-                if (!acted && !s.jumping) jump(w, s);
-            } else if (!s.gliding) {
-                s.vy = 0;
-                s.gravity = s.inVent ? tuning::kVentGravity : tuning::kGlideGravity;
-                s.gliding = true;
-            }
-        } else {
-            s.gravity = s.inVent ? tuning::kVentGravity : tuning::kRunGravity;
-            s.gliding = false;
-        }
-    }
-    s.held = touch;
-}
-
 // One physics step: gravity, the forward move and what it runs into, then the vertical move
 // and what it lands on or bumps. A contact whose normal points back more steeply than the
 // controllers allow (x below -0.6) kills, as does anything deadly.
@@ -200,7 +139,72 @@ void physicsStep(const RunnerWorld& w, RunnerState& s, float h, float dx) {
     // A contact begins: the normal controller may jump again.
     if ((s.support >= 0 && s.support != before) || bumped) s.jumping = false;
 }
+
+// The touch rules' view of the estimate. A touch on a level object in reach always finds it.
+struct ModelBody {
+    const RunnerWorld& w;
+    RunnerState& s;
+    bool touch;
+    bool acted;
+    bool counts() const { return touch; }
+    bool touching() const { return touch; }
+    std::optional<bool> objectTouch() const { return acted ? std::optional<bool>(true) : std::nullopt; }
+    float vy() const { return s.vy; }
+    float threshold() const { return w.fallingThreshold; }
+    float gravity() const { return s.gravity; }
+    void setGravity(float g) { s.gravity = g; }
+    bool grounded() const { return s.support >= 0; }
+    bool platformZone() const { return w.platformZone; }
+    bool jumping() const { return s.jumping; }
+    void setJumping(bool on) { s.jumping = on; }
+    void jump() {
+        s.vy = w.jumpVelocity;
+        s.jumping = true;
+    }
+    bool gliding() const { return s.gliding; }
+    bool inVent() const { return s.inVent; }
+    void openGlider(float g) {
+        s.vy = 0;
+        s.gravity = g;
+        s.gliding = true;
+    }
+    void foldGlider(float g) {
+        s.gravity = g;
+        s.gliding = false;
+    }
+    void flip(float g) {
+        s.gravity = g;
+        s.support = -1;
+    }
+    void thrust(float g) { s.gravity = g; }
+    void hover() { s.vy = 0; }
+    bool held() const { return s.held; }
+    void turn(float g) { s.gravity = g; }
+};
 } // namespace
+
+void touchStep(const RunnerWorld& w, RunnerState& s, bool touch) {
+    bool acted = false;
+    if (touch && !s.objectActed && (w.nearBarrel || w.platformZone)) acted = s.objectActed = true;
+    if (touch && !s.held) {
+        s.cubesSwapped = !s.cubesSwapped;
+        for (const SeenBox& b : w.boxes)
+            if (b.kind == SeenBox::Kind::Cube && blocks(b, s) && inside(b, w, s))
+                s.dead = true;
+    }
+    ModelBody body{w, s, touch, acted};
+    switch (w.mode) {
+    case Mode::Normal:
+        touchrule::normal(body);
+        touchrule::normalGlide(body);
+        break;
+    case Mode::Gravity: touchrule::gravity(body); break;
+    case Mode::Thrust: touchrule::thrust(body); break;
+    case Mode::Flip: touchrule::flip(body); break;
+    case Mode::Snake: touchrule::snake(body); break;
+    }
+    s.held = touch;
+}
 
 int supportUnder(const RunnerWorld& w, const RunnerState& s) {
     const float core = std::max(w.halfHeight - w.halfWidth, 0.0f);
@@ -223,7 +227,7 @@ void stepFrame(const RunnerWorld& w, RunnerState& s, bool touch) {
     for (int i = 0; i < steps && !s.dead; ++i) physicsStep(w, s, h, w.speed * h);
     // The updraft is felt from the next frame on, as the vent's trigger tells the controller;
     // coming into it lets the normal controller jump again.
-    if (w.mode != RunMode::Normal) return;
+    if (w.mode != Mode::Normal) return;
     bool vent = false;
     for (const SeenBox& b : w.boxes) vent |= b.kind == SeenBox::Kind::Vent && inside(b, w, s);
     if (vent && !s.inVent) s.jumping = false;

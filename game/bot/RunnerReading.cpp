@@ -7,10 +7,6 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "game/bot/LookAhead.h"
 #include "game/player/S_Player.h"
-#include "game/player/S_Player_Flip.h"
-#include "game/player/S_Player_Gravity.h"
-#include "game/player/S_Player_Snake.h"
-#include "game/player/S_Player_Thrust.h"
 #include "game/state/S_Instance.h"
 
 namespace {
@@ -24,13 +20,6 @@ PlayerController* controllerInCharge(eng::GameObject& player) {
     return nullptr;
 }
 
-RunMode modeOf(const PlayerController& c) {
-    if (dynamic_cast<const S_Player_Gravity*>(&c)) return RunMode::Gravity;
-    if (dynamic_cast<const S_Player_Thrust*>(&c)) return RunMode::Thrust;
-    if (dynamic_cast<const S_Player_Flip*>(&c)) return RunMode::Flip;
-    if (dynamic_cast<const S_Player_Snake*>(&c)) return RunMode::Snake;
-    return RunMode::Normal;
-}
 } // namespace
 
 std::optional<std::pair<RunnerWorld, RunnerState>> readRunner(eng::Engine& engine, bool held) {
@@ -38,12 +27,13 @@ std::optional<std::pair<RunnerWorld, RunnerState>> readRunner(eng::Engine& engin
     PlayerController* c = player ? controllerInCharge(*player) : nullptr;
     if (!c || !c->rb) return std::nullopt;
     RunnerWorld w;
-    w.mode = modeOf(*c);
+    w.mode = c->mode();
     w.speed = S_Instance::PlayerSpeed;
     const float dt = engine.time().unscaledDeltaTime() > 0 ? engine.time().unscaledDeltaTime() : 1.0f / 30;
     const float scale = engine.time().timeScale() > 0 ? engine.time().timeScale() : S_Instance::StockedTimeScale;
     w.frameTime = dt * std::max(scale, 1.0f);
     w.jumpVelocity = c->jumpSpeed / (c->rb->mass() > 0 ? c->rb->mass() : 1);
+    w.fallingThreshold = c->FallingThreshold;
     if (const auto* capsule = player->getComponent<eng::CapsuleCollider2D>()) {
         const eng::Vec2 scaleOf = player->lossyScale();
         w.halfWidth = capsule->size().x * std::fabs(scaleOf.x) / 2;
@@ -69,7 +59,7 @@ std::optional<std::pair<RunnerWorld, RunnerState>> readRunner(eng::Engine& engin
     s.support = supportUnder(w, s);
     // The gravity mode flips only on a ground contact it counted; past the boxes' indices
     // stands for one the sight has no box for.
-    if (w.mode == RunMode::Gravity)
+    if (w.mode == Mode::Gravity)
         s.support = c->groundState() != "Ground" ? -1 : s.support >= 0 ? s.support : static_cast<int>(w.boxes.size());
 
     return std::make_pair(std::move(w), s);

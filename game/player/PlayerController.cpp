@@ -39,7 +39,7 @@ void PlayerController::awake() {
 }
 
 void PlayerController::start() {
-    if (rules_.startupPose) uprightPose(9);
+    if (rules_.startupPose) uprightPose(tuning::kRunGravity);
     speedLabelAndTimeScale();
 }
 

@@ -3,8 +3,9 @@
 // that are the same in every mode (the per-frame order, the first-frame set-up, hat choice,
 // barrel blast, platform drop, movement, the speed ramp, the horizontal drift guard, air-time
 // scoring, the contact death test, death and the revive-screen choice). Where the modes
-// differ only in numbers or in which contacts they count, the difference is a ModeRules
-// value; each mode's controller writes only its touch step and the few hooks below. Level
+// differ only in numbers or in which contacts they count, the difference is the mode's
+// ModeRules in the table of modes (Modes.h), and its touch step follows the mode's touch rule
+// there; each mode's controller writes only that step and the few hooks below. Level
 // objects still address each controller by its own type.
 //
 // Only the controller whose isEnabled is set acts; the others ignore the frame, contacts and
@@ -24,34 +25,13 @@
 
 #include "engine/core/Component.h"
 #include "engine/data/Resources.h"
+#include "game/player/Modes.h"
 
 namespace eng {
 class Rigidbody2D;
 class SpriteRenderer;
 class Text;
 } // namespace eng
-
-// How one mode differs from the others in data only.
-struct ModeRules {
-    // The start-up set-up also stands the character up at gravity 9 (body, sprite, scale,
-    // glider, velocity), as the normal and flip modes do; the others only set the speed, the
-    // HUD label and the time scale there.
-    bool startupPose = false;
-    float firstFrameGravity = 9;
-    enum class Log { None, RankAtFirstFrame, ContactNormalX } log = Log::None;
-    // A contact that begins on "Ground", "Baril" or "Platform" sets the ground state "Ground".
-    bool keepsGroundState = false;
-    // What the end of such a contact does: nothing; the ground state "None" whether enabled or
-    // not (normal); or, only while enabled, the ground state "None" and CollisionOther := the
-    // other object (gravity).
-    enum class ContactEnd { Ignored, GroundStateAlways, GroundStateAndOtherWhileEnabled } contactEnd =
-        ContactEnd::Ignored;
-    // A mega jump sets this gravity scale and adds an upward impulse of
-    // jumpSpeed x multiplicator x (megaJumpBase + megaJumpPerSpeed x PlayerSpeed).
-    float megaJumpGravity = 9;
-    float megaJumpBase = 1;
-    float megaJumpPerSpeed = 0;
-};
 
 class PlayerController : public eng::Component {
 public:
@@ -76,6 +56,7 @@ public:
     // modes that keep a ground state set it.
     const std::optional<std::string>& groundState() const { return collisionTag; }
     const ModeRules& rules() const { return rules_; }
+    Mode mode() const { return mode_; }
 
     // Editor fields.
     eng::Ref<eng::Rigidbody2D> rb;
@@ -96,8 +77,11 @@ public:
     bool doOnce = false;
 
 protected:
-    PlayerController(const ModeRules& rules, const eng::Sprite* air, const eng::Sprite* floor)
-        : Air_Sprite(air), Floor_Sprite(floor), rules_(rules) {}
+    // The mode's rules, and the selected skin's sprites of that mode as the registry holds
+    // them now, so the character wears the skin chosen when the scene was loaded.
+    explicit PlayerController(Mode mode)
+        : Air_Sprite(*modeInfo(mode).airSprite), Floor_Sprite(*modeInfo(mode).floorSprite),
+          rules_(modeInfo(mode).rules), mode_(mode) {}
 
     // The mode's answer to the touch, every frame after the first-frame set-up.
     virtual void touchStep() = 0;
@@ -141,5 +125,6 @@ private:
     bool isFatal(const eng::Contact& contact) const;
 
     ModeRules rules_;
+    Mode mode_;
     bool outOfPlay_ = false;
 };

@@ -5,24 +5,14 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/cues/S_Cues.h"
-#include "game/player/Tuning.h"
 #include "game/state/S_Instance.h"
 
 namespace {
 constexpr eng::Color kHidden{1, 1, 1, 0};
 constexpr eng::Color kShown{1, 1, 1, 1};
-
-const ModeRules kNormal{
-    .startupPose = true,
-    .firstFrameGravity = 9,
-    .log = ModeRules::Log::RankAtFirstFrame,
-    .keepsGroundState = true,
-    .contactEnd = ModeRules::ContactEnd::GroundStateAlways,
-    .megaJumpGravity = 9,
-};
 } // namespace
 
-S_Player::S_Player() : PlayerController(kNormal, S_Instance::N_AirSprite, S_Instance::N_FloorSprite) {}
+S_Player::S_Player() : PlayerController(Mode::Normal) {}
 
 void S_Player::describe(eng::Fields& f) {
     PlayerController::describe(f);
@@ -30,35 +20,42 @@ void S_Player::describe(eng::Fields& f) {
     f("vent", vent);
 }
 
-std::optional<bool> S_Player::objectTouchLeavingGround() {
-    std::optional<bool> acted = objectTouch();
-    if (acted.value_or(false)) isJumping = true;
-    return acted;
-}
+// The normal mode's touch rules on the character's body.
+struct S_Player::Body {
+    S_Player& c;
+    bool counts() const { return c.touchCounts(); }
+    bool touching() const { return c.touching(); }
+    std::optional<bool> objectTouch() { return c.objectTouch(); }
+    float vy() const { return c.rb->velocity().y; }
+    float threshold() const { return c.FallingThreshold; }
+    bool grounded() const { return c.collisionTag == "Ground"; }
+    bool jumping() const { return c.isJumping; }
+    void setJumping(bool on) { c.isJumping = on; }
+    void jump() { c.Jump(); }
+    bool gliding() const { return c.Falling; }
+    bool inVent() const { return c.vent; }
+    void openGlider(float gravity) {
+        c.setVerticalVelocity(0);
+        if (c.Glider_ref) c.Glider_ref->setColor(kShown);
+        c.rb->setGravityScale(gravity);
+        c.Falling = true;
+        S_Cues::Play(c.gameObject(), Cue::Glide);
+    }
+    void foldGlider(float gravity) {
+        if (c.Glider_ref) c.Glider_ref->setColor(kHidden);
+        c.rb->setGravityScale(gravity);
+        c.Falling = false;
+    }
+};
 
 void S_Player::touchStep() {
-    if (!touchCounts() || isJumping) return;
-    if (!objectTouchLeavingGround() && rb->velocity().y == FallingThreshold) Jump();
+    Body body{*this};
+    touchrule::normal(body);
 }
 
 void S_Player::afterRun() {
-    float vy = rb->velocity().y;
-    if (vy < FallingThreshold && touching()) {
-        if (collisionTag == "Ground") {
-            // Standing on something while sinking (a slope, a platform giving way).
-            if (!objectTouchLeavingGround() && !isJumping) Jump();
-        } else if (!Falling) {
-            setVerticalVelocity(0);
-            if (Glider_ref) Glider_ref->setColor(kShown);
-            rb->setGravityScale(vent ? tuning::kVentGravity : tuning::kGlideGravity);
-            Falling = true;
-            S_Cues::Play(gameObject(), Cue::Glide);
-        }
-    } else {
-        if (Glider_ref) Glider_ref->setColor(kHidden);
-        rb->setGravityScale(vent ? tuning::kVentGravity : tuning::kRunGravity);
-        Falling = false;
-    }
+    Body body{*this};
+    touchrule::normalGlide(body);
 }
 
 void S_Player::Jump() {

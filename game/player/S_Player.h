@@ -22,7 +22,5 @@ private:
     void landed() override { isJumping = false; }
     void launched() override { isJumping = true; }
     void Jump();
-    // A barrel blast or platform drop that found its object leaves the ground like a jump.
-    // No value when neither applies.
-    std::optional<bool> objectTouchLeavingGround();
+    struct Body;
 };

@@ -5,14 +5,17 @@
 #include "game/cues/S_Cues.h"
 #include "game/state/S_Instance.h"
 
-namespace {
-const ModeRules kFlip{.startupPose = true, .firstFrameGravity = 9, .megaJumpGravity = 9};
-} // namespace
+S_Player_Flip::S_Player_Flip() : PlayerController(Mode::Flip) {}
 
-S_Player_Flip::S_Player_Flip() : PlayerController(kFlip, S_Instance::F_AirSprite, S_Instance::F_FloorSprite) {}
+struct S_Player_Flip::Body {
+    S_Player_Flip& c;
+    bool counts() const { return c.touchCounts(); }
+    std::optional<bool> objectTouch() { return c.objectTouch(); }
+};
 
 void S_Player_Flip::touchStep() {
-    if (touchCounts()) objectTouch();
+    Body body{*this};
+    touchrule::flip(body);
     // Every cube of the course switches on this press; the switch is heard once.
     if (touchCounts() && input().touchDown()) S_Cues::Play(gameObject(), Cue::Toggle);
     // The falling sprite; the floor sprite comes back only with the next contact begin.

@@ -13,4 +13,5 @@ public:
 
 private:
     void touchStep() override;
+    struct Body;
 };

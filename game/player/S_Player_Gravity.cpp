@@ -3,40 +3,36 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/cues/S_Cues.h"
-#include "game/player/Tuning.h"
 #include "game/state/S_Instance.h"
 
 namespace {
-// Stronger than the normal mode's 9, so a flip crosses the room quickly; a mega jump pulls
-// down harder still, and its impulse grows with the running speed.
-const ModeRules kGravity{
-    .startupPose = false,
-    .firstFrameGravity = 15,
-    .log = ModeRules::Log::ContactNormalX,
-    .keepsGroundState = true,
-    .contactEnd = ModeRules::ContactEnd::GroundStateAndOtherWhileEnabled,
-    .megaJumpGravity = 20,
-    .megaJumpBase = 0.75f,
-    .megaJumpPerSpeed = 0.025f,
-};
 constexpr float kUpright = 20;
 } // namespace
 
-S_Player_Gravity::S_Player_Gravity() : PlayerController(kGravity, S_Instance::G_AirSprite, S_Instance::G_FloorSprite) {}
+S_Player_Gravity::S_Player_Gravity() : PlayerController(Mode::Gravity) {}
+
+struct S_Player_Gravity::Body {
+    S_Player_Gravity& c;
+    bool counts() const { return c.touchCounts(); }
+    std::optional<bool> objectTouch() { return c.objectTouch(); }
+    bool grounded() const { return c.collisionTag == "Ground"; }
+    float gravity() const { return c.rb->gravityScale(); }
+    void flip(float gravity) { c.GravityFlip(gravity); }
+};
 
 void S_Player_Gravity::touchStep() {
-    if (!touchCounts()) return;
-    if (!objectTouch() && collisionTag == "Ground") GravityFlip();
+    Body body{*this};
+    touchrule::gravity(body);
 }
 
-void S_Player_Gravity::GravityFlip() {
+void S_Player_Gravity::GravityFlip(float gravity) {
     setSprite(Air_Sprite);
     // The next flip needs a new landing.
     collisionTag = "None";
-    const bool up = rb->gravityScale() < 0;
+    const bool up = gravity > 0;
     const eng::Vec3 s = gameObject().localScale();
     gameObject().setLocalScale({s.x, up ? kUpright : -kUpright, 0});
     // The velocity is left alone: the new gravity alone carries the character across.
-    rb->setGravityScale(up ? tuning::kFlipGravity : -tuning::kFlipGravity);
+    rb->setGravityScale(gravity);
     S_Cues::Play(gameObject(), Cue::Flip);
 }

@@ -13,5 +13,7 @@ public:
 
 private:
     void touchStep() override;
-    void GravityFlip();
+    // Pulls at `gravity` (down when positive) with the drawing turned to match.
+    void GravityFlip(float gravity);
+    struct Body;
 };

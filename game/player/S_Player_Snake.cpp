@@ -2,21 +2,23 @@
 
 #include "engine/physics/Rigidbody2D.h"
 #include "game/cues/S_Cues.h"
-#include "game/player/Tuning.h"
 #include "game/state/S_Instance.h"
 
-namespace {
-// A mega jump leaves gravity pulling up; no level object calls it in this mode.
-const ModeRules kSnake{.startupPose = false, .firstFrameGravity = 9, .megaJumpGravity = -9};
-} // namespace
+S_Player_Snake::S_Player_Snake() : PlayerController(Mode::Snake) {}
 
-S_Player_Snake::S_Player_Snake() : PlayerController(kSnake, S_Instance::S_AirSprite, S_Instance::S_FloorSprite) {}
+struct S_Player_Snake::Body {
+    S_Player_Snake& c;
+    bool counts() const { return c.touchCounts(); }
+    std::optional<bool> objectTouch() { return c.objectTouch(); }
+    float gravity() const { return c.rb->gravityScale(); }
+    bool held() const { return c.isTouchingScreen; }
+    void hover() { c.Hover(); }
+    void turn(float gravity) { c.SnakeTurn(gravity); }
+};
 
 void S_Player_Snake::touchStep() {
-    if (touchCounts())
-        Hover();
-    else if (isTouchingScreen)
-        SnakeTurn();
+    Body body{*this};
+    touchrule::snake(body);
 }
 
 void S_Player_Snake::Hover() {
@@ -25,13 +27,11 @@ void S_Player_Snake::Hover() {
     rb->setVelocity({0, 0});
     setSprite(Air_Sprite);
     isTouchingScreen = true;
-    objectTouch();
 }
 
-void S_Player_Snake::SnakeTurn() {
+void S_Player_Snake::SnakeTurn(float gravity) {
     isTouchingScreen = false;
-    // Any scale that is not negative turns upward.
-    rb->setGravityScale(rb->gravityScale() < 0 ? tuning::kSnakeGravity : -tuning::kSnakeGravity);
+    rb->setGravityScale(gravity);
     setSprite(Floor_Sprite);
     S_Cues::Play(gameObject(), Cue::Turn);
 }

@@ -13,7 +13,8 @@ public:
 private:
     void touchStep() override;
     void Hover();
-    void SnakeTurn();
+    void SnakeTurn(float gravity);
+    struct Body;
 
     // The latest frame that ran the touch step was touched with the run running; the next
     // one that is not turns the character.

@@ -12,4 +12,5 @@ public:
 
 private:
     void touchStep() override;
+    struct Body;
 };

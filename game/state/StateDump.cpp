@@ -7,6 +7,7 @@
 
 #include "engine/Engine.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "game/player/Modes.h"
 #include "game/state/PlayerData.h"
 #include "game/state/S_Instance.h"
 #include "game/services/Services.h"
@@ -35,16 +36,11 @@ std::string dumpState(eng::Engine& engine) {
         else
             j[f.name] = *f.registryNumber;
     }
-    j["N_FloorSprite"] = sprite(S::N_FloorSprite);
-    j["N_AirSprite"] = sprite(S::N_AirSprite);
-    j["G_FloorSprite"] = sprite(S::G_FloorSprite);
-    j["G_AirSprite"] = sprite(S::G_AirSprite);
-    j["T_FloorSprite"] = sprite(S::T_FloorSprite);
-    j["T_AirSprite"] = sprite(S::T_AirSprite);
-    j["F_FloorSprite"] = sprite(S::F_FloorSprite);
-    j["F_AirSprite"] = sprite(S::F_AirSprite);
-    j["S_FloorSprite"] = sprite(S::S_FloorSprite);
-    j["S_AirSprite"] = sprite(S::S_AirSprite);
+    // Each mode's sprite fields under their registry names ("N_FloorSprite", "N_AirSprite"...).
+    for (const ModeInfo& m : kModes) {
+        j[m.letter + std::string("_FloorSprite")] = sprite(*m.floorSprite);
+        j[m.letter + std::string("_AirSprite")] = sprite(*m.airSprite);
+    }
 
     j["scene"] = engine.scenes().activeSceneName();
     j["frames"] = engine.framesDone();

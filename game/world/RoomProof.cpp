@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
@@ -12,6 +13,7 @@
 #include "game/GameTypes.h"
 #include "game/player/Tuning.h"
 #include "game/state/Run.h"
+#include "game/player/Modes.h"
 #include "game/state/S_Instance.h"
 #include "game/world/S_RoomSpawner.h"
 #include "game/world/S_Rooms.h"
@@ -41,11 +43,14 @@ int framesFor(double gameSeconds, float scale) {
 
 std::string modeOf(const std::string& roomFile) { return fs::path(roomFile).parent_path().filename().string(); }
 
-// The flip mode's touch acts on a new press (its switch cubes count edges), so holding adds
-// nothing there and only one-frame presses are tried. The other modes act on the level of the
-// touch in every frame (a jump and glide, a gravity flip at each landing, thrust, the snake's
-// hover), so every hold length is tried.
-bool touchIsAnEdge(const std::string& mode) { return mode == "F"; }
+// Where the touch acts on a new press only (the flip mode's switch cubes count presses),
+// holding adds nothing and only one-frame presses are tried. The other modes act on the level
+// of the touch in every frame (a jump and glide, a gravity flip at each landing, thrust, the
+// snake's hover), so every hold length is tried.
+bool touchIsAnEdge(const std::string& mode) {
+    const std::optional<Mode> m = mode.size() == 1 ? modeOfLetter(mode[0]) : std::nullopt;
+    return m && modeInfo(*m).touchOnPress;
+}
 
 } // namespace
 

@@ -5,13 +5,12 @@
 // replaces this one. Score, coins and the time scale live in the registry and carry over;
 // other colliders are ignored. A portal to the scene already loaded reloads it.
 //
-// The five portals differ only in the scene they load, so they are one class template here,
-// each instance a type the data files name.
-#include <algorithm>
-#include <cstddef>
-
+// The five portals differ only in the scene they load, so they are one class template here
+// over the mode they lead into, each instance a type the data files name (the mode's portal
+// name in the table of modes).
 #include "engine/core/Component.h"
 #include "engine/core/Coroutine.h"
+#include "game/player/Modes.h"
 
 namespace eng {
 class Animator;
@@ -37,24 +36,17 @@ private:
     const char* scene_;
 };
 
-// A scene name as a template argument, so each portal is a type of its own.
-template <size_t N>
-struct SceneName {
-    constexpr SceneName(const char (&name)[N]) { std::copy_n(name, N, text); }
-    char text[N];
-};
-
-template <SceneName Scene>
+template <Mode M>
 class PortalTo : public ModePortal {
 public:
-    PortalTo() : ModePortal(Scene.text) {}
+    PortalTo() : ModePortal(modeInfo(M).scene) {}
 };
 
-using S_Portal_N = PortalTo<"Scene_N">;
-using S_Portal_G = PortalTo<"Scene_G">;
-using S_Portal_T = PortalTo<"Scene_T">;
-using S_Portal_F = PortalTo<"Scene_F">;
-using S_Portal_S = PortalTo<"Scene_S">;
+using S_Portal_N = PortalTo<Mode::Normal>;
+using S_Portal_G = PortalTo<Mode::Gravity>;
+using S_Portal_T = PortalTo<Mode::Thrust>;
+using S_Portal_F = PortalTo<Mode::Flip>;
+using S_Portal_S = PortalTo<Mode::Snake>;
 
 // Marks a mode scene; it has no fields and does nothing.
 class S_GamemodeManager : public eng::Component {};

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/Resources.h"
+#include "game/player/Modes.h"
 #include "game/state/S_Instance.h"
 #include "game/ui/menu/Picture.h"
 #include "game/ui/menu/SkinTable.h"
@@ -29,11 +30,11 @@ int ownedCount() {
 }
 
 const eng::Sprite*& registryField(int column) {
-    static const std::array<const eng::Sprite**, skins::kSpritesPerSkin> fields{
-        &S_Instance::N_FloorSprite, &S_Instance::N_AirSprite, &S_Instance::G_FloorSprite, &S_Instance::G_AirSprite,
-        &S_Instance::T_FloorSprite, &S_Instance::T_AirSprite, &S_Instance::F_FloorSprite, &S_Instance::F_AirSprite,
-        &S_Instance::S_FloorSprite, &S_Instance::S_AirSprite};
-    return *fields[size_t(column)];
+    for (const ModeInfo& m : kModes) {
+        if (column == m.skinColumn) return *m.floorSprite;
+        if (column == m.skinColumn + 1) return *m.airSprite;
+    }
+    return *kModes[0].floorSprite;  // out of range: callers pass 0..9
 }
 
 void applyRow(int id, eng::Resources& resources, eng::GameObject* picture) {

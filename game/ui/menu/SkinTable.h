@@ -54,7 +54,4 @@ inline std::string spritePath(int id, int column) {
     return std::string(kRoot) + row.folder + "/" + row.files[size_t(column)];
 }
 
-// Column of a mode's pair: mode 0..4 is N, G, T, F, S; the floor sprite comes first.
-inline constexpr int column(int mode, bool air) { return mode * 2 + (air ? 1 : 0); }
-
 } // namespace skins

@@ -47,7 +47,7 @@ void place(ModeRun& run, const char* templ, float x, float y = 0) {
 
 struct Action {
     const char* name;
-    char mode;
+    Mode mode;
     std::function<void(ModeRun&)> setUp;  // after the first frame
     int down, up;                         // the press, in frames counted after set-up; -1: none
     int frames;                           // frames played after set-up
@@ -58,27 +58,28 @@ struct Action {
 // The character stands on its mode's flat room at x 0.5 (its coins taken away), running right at 10 units a second
 // (a third of a unit a frame). A landing is heard after each fall of a quarter second or more.
 const Action kActions[] = {
-    {"a tap jumps, and the fall lands", 'N', nullptr, 5, 6, 40, {"Audio/Jump", "Audio/Land"}, 5},
-    {"holding on through the fall opens the glider", 'N', nullptr, 5, 40, 80,
+    {"a tap jumps, and the fall lands", Mode::Normal, nullptr, 5, 6, 40, {"Audio/Jump", "Audio/Land"}, 5},
+    {"holding on through the fall opens the glider", Mode::Normal, nullptr, 5, 40, 80,
      {"Audio/Jump", "Audio/Glide", "Audio/Land"}, 5},
-    {"a fall without a touch lands", 'N', [](ModeRun& r) { r.player->setPosition({r.x(), 5, 0}); }, -1, -1, 30,
-     {"Audio/Land"}},
-    {"a drop of half a unit is no landing", 'N', [](ModeRun& r) { r.player->setPosition({r.x(), 1, 0}); }, -1, -1, 30,
-     {}},
-    {"a step onto more floor is no landing", 'N', nullptr, -1, -1, 60, {}},
-    {"running into teeth dies", 'N', [](ModeRun& r) { place(r, "Room_Spikes", 4); }, -1, -1, 30, {"Audio/Death"}},
-    {"a coin", 'N', [](ModeRun& r) { place(r, "Coin", 3, 0.2f); }, -1, -1, 20, {"Audio/Coin"}},
-    {"a bumper launches, and the fall lands", 'N', [](ModeRun& r) { place(r, "Bumper", 3); }, -1, -1, 60,
+    {"a fall without a touch lands", Mode::Normal, [](ModeRun& r) { r.player->setPosition({r.x(), 5, 0}); }, -1, -1,
+     30, {"Audio/Land"}},
+    {"a drop of half a unit is no landing", Mode::Normal, [](ModeRun& r) { r.player->setPosition({r.x(), 1, 0}); }, -1,
+     -1, 30, {}},
+    {"a step onto more floor is no landing", Mode::Normal, nullptr, -1, -1, 60, {}},
+    {"running into teeth dies", Mode::Normal, [](ModeRun& r) { place(r, "Room_Spikes", 4); }, -1, -1, 30,
+     {"Audio/Death"}},
+    {"a coin", Mode::Normal, [](ModeRun& r) { place(r, "Coin", 3, 0.2f); }, -1, -1, 20, {"Audio/Coin"}},
+    {"a bumper launches, and the fall lands", Mode::Normal, [](ModeRun& r) { place(r, "Bumper", 3); }, -1, -1, 60,
      {"Audio/Bumper", "Audio/Land"}},
-    {"a tap blows up a barrel within reach, and the blast's fall lands", 'N', [](ModeRun& r) { place(r, "Baril", 4); },
-     3, 4, 60, {"Audio/Explosion", "Audio/Land"}, 3},
-    {"a portal", 'N', [](ModeRun& r) { place(r, "Portal_G", 3); }, -1, -1, 20, {"Audio/Portal"}},
-    {"a tap on the floor turns gravity over, and the ceiling lands", 'G', nullptr, 5, 6, 40,
+    {"a tap blows up a barrel within reach, and the blast's fall lands", Mode::Normal,
+     [](ModeRun& r) { place(r, "Baril", 4); }, 3, 4, 60, {"Audio/Explosion", "Audio/Land"}, 3},
+    {"a portal", Mode::Normal, [](ModeRun& r) { place(r, "Portal_G", 3); }, -1, -1, 20, {"Audio/Portal"}},
+    {"a tap on the floor turns gravity over, and the ceiling lands", Mode::Gravity, nullptr, 5, 6, 40,
      {"Audio/Flip", "Audio/Land"}, 5},
-    {"holding lights the thrust once; up against the ceiling, and back down on the floor", 'T', nullptr, 5, 15, 60,
-     {"Audio/Thrust", "Audio/Land", "Audio/Land"}, 5},
-    {"a tap switches the cubes, once for all of them", 'F', nullptr, 5, 6, 30, {"Audio/Toggle"}, 5},
-    {"a release turns the snake", 'S', nullptr, 5, 8, 12, {"Audio/Turn"}, 8},
+    {"holding lights the thrust once; up against the ceiling, and back down on the floor", Mode::Thrust, nullptr, 5, 15,
+     60, {"Audio/Thrust", "Audio/Land", "Audio/Land"}, 5},
+    {"a tap switches the cubes, once for all of them", Mode::Flip, nullptr, 5, 6, 30, {"Audio/Toggle"}, 5},
+    {"a release turns the snake", Mode::Snake, nullptr, 5, 8, 12, {"Audio/Turn"}, 8},
 };
 
 std::vector<Heard> play(const Action& a, bool soundOn) {
@@ -125,7 +126,7 @@ TEST(Cues, WithTheSoundSwitchOffNoEffectStarts) {
 TEST(Cues, EachActionIsSeenWhereItHappens) {
     {
         SCOPED_TRACE("jump");
-        ModeRun run('N');
+        ModeRun run(Mode::Normal);
         run.frames(1);
         run.finger(true);
         const eng::Vec3 from = run.player->position();
@@ -139,7 +140,7 @@ TEST(Cues, EachActionIsSeenWhereItHappens) {
     }
     {
         SCOPED_TRACE("death");
-        ModeRun run('N');
+        ModeRun run(Mode::Normal);
         run.frames(1);
         place(run, "Room_Spikes", 3);
         eng::GameObject* camera = run.t.engine.find("MainCamera");
@@ -168,7 +169,7 @@ TEST(Cues, EachActionIsSeenWhereItHappens) {
     }
     {
         SCOPED_TRACE("switch cubes");
-        ModeRun run('F');
+        ModeRun run(Mode::Flip);
         run.frames(1);
         std::vector<eng::SpriteRenderer*> flashes;
         for (eng::GameObject* o : run.t.engine.allObjects())

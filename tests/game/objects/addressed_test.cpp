@@ -5,45 +5,36 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <vector>
 
-#include "game/player/S_Player_Flip.h"
-#include "game/player/S_Player_Gravity.h"
-#include "game/player/S_Player_Snake.h"
-#include "game/player/S_Player_Thrust.h"
+#include "game/player/ModeControllers.h"
 #include "tests/game/objects/ObjectsFixture.h"
 
 namespace {
 
 using objtest::Field;
 
-struct Mode {
-    const char* name;
-    std::function<PlayerController*(eng::GameObject&)> controller;
+struct ModeCase {
+    Mode mode;
     bool launched, zoneFlags;
+    const char* name() const { return modeInfo(mode).controller; }
+    PlayerController* controller(eng::GameObject& player) const { return modeController(player, mode); }
 };
 
-template <class T>
-std::function<PlayerController*(eng::GameObject&)> on() {
-    return [](eng::GameObject& o) -> PlayerController* { return o.getComponent<T>(); };
-}
-
-const Mode kModes[] = {
-    {"normal", on<S_Player>(), true, true},        {"gravity", on<S_Player_Gravity>(), true, true},
-    {"thrust", on<S_Player_Thrust>(), true, true}, {"flip", on<S_Player_Flip>(), true, false},
-    {"snake", on<S_Player_Snake>(), false, false},
+const ModeCase kModeCases[] = {
+    {Mode::Normal, true, true}, {Mode::Gravity, true, true}, {Mode::Thrust, true, true},
+    {Mode::Flip, true, false},  {Mode::Snake, false, false},
 };
 
 // The course with this mode's controller in charge, before the first frame.
-void putInCharge(Field& f, const Mode& mode) {
-    for (const Mode& m : kModes) m.controller(*f.player)->isEnabled = false;
+void putInCharge(Field& f, const ModeCase& mode) {
+    for (const ModeCase& m : kModeCases) m.controller(*f.player)->isEnabled = false;
     mode.controller(*f.player)->isEnabled = true;
 }
 
 TEST(ObjectsByMode, BumpersLaunchInEveryModeButSnake) {
-    for (const Mode& mode : kModes) {
-        SCOPED_TRACE(mode.name);
+    for (const ModeCase& mode : kModeCases) {
+        SCOPED_TRACE(mode.name());
         Field f;
         ASSERT_FIELD(f);
         putInCharge(f, mode);
@@ -72,12 +63,12 @@ TEST(ObjectsByMode, DownersAndTheBarrelDetectorWriteNormalGravityAndThrustOnly) 
     f.place("Room_Downer", 20, 4.5f);
     f.place("Baril", 21, 4);
     f.frames(1);
-    for (const Mode& m : kModes) m.controller(*f.player)->CollisionOther = {};
+    for (const ModeCase& m : kModeCases) m.controller(*f.player)->CollisionOther = {};
     S_Instance::PlayerSpeed = 0;
     f.holdAt(20, 4.5f);
     f.frames(1);
-    for (const Mode& m : kModes) {
-        SCOPED_TRACE(m.name);
+    for (const ModeCase& m : kModeCases) {
+        SCOPED_TRACE(m.name());
         PlayerController* c = m.controller(*f.player);
         EXPECT_EQ(c->Platform_fall, m.zoneFlags);
         EXPECT_EQ(c->IsNearBaril, m.zoneFlags);
@@ -86,8 +77,8 @@ TEST(ObjectsByMode, DownersAndTheBarrelDetectorWriteNormalGravityAndThrustOnly) 
 }
 
 TEST(ObjectsByMode, ACubeClosingOnTheCharacterKillsInEveryMode) {
-    for (const Mode& mode : kModes) {
-        SCOPED_TRACE(mode.name);
+    for (const ModeCase& mode : kModeCases) {
+        SCOPED_TRACE(mode.name());
         Field f;
         ASSERT_FIELD(f);
         putInCharge(f, mode);
@@ -101,8 +92,8 @@ TEST(ObjectsByMode, ACubeClosingOnTheCharacterKillsInEveryMode) {
 // closed cube as a new solid contact, and every later press toggles the cubes again: none of
 // it may reach a controller, so one revive screen stays the only one and nothing moves.
 TEST(ObjectsByMode, AfterADeathNothingReachesTheControllersInEveryMode) {
-    for (const Mode& mode : kModes) {
-        SCOPED_TRACE(mode.name);
+    for (const ModeCase& mode : kModeCases) {
+        SCOPED_TRACE(mode.name());
         Field f;
         ASSERT_FIELD(f);
         putInCharge(f, mode);
@@ -127,7 +118,7 @@ TEST(ObjectsByMode, AfterADeathNothingReachesTheControllersInEveryMode) {
             f.frames(1);
             screens.push_back(f.count("UI_Revive"));
         }
-        for (const Mode& m : kModes) m.controller(*f.player)->MegaJump(1.5f);
+        for (const ModeCase& m : kModeCases) m.controller(*f.player)->MegaJump(1.5f);
         f.frames(1);
         screens.push_back(f.count("UI_Revive"));
         EXPECT_EQ(screens, std::vector<int>(8, 1));
@@ -136,7 +127,7 @@ TEST(ObjectsByMode, AfterADeathNothingReachesTheControllersInEveryMode) {
         EXPECT_EQ(f.player->position().x, at.x);
         EXPECT_EQ(f.player->position().y, at.y);
         EXPECT_EQ(f.rb->velocity().y, v.y) << "a mega jump after the death";
-        for (const Mode& m : kModes) EXPECT_TRUE(m.controller(*f.player)->outOfPlay()) << m.name;
+        for (const ModeCase& m : kModeCases) EXPECT_TRUE(m.controller(*f.player)->outOfPlay()) << m.name();
     }
 }
 

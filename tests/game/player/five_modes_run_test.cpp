@@ -3,6 +3,7 @@
 // the time scale carry over every load; every entry after the first opens with "First".
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -18,12 +19,13 @@ TEST(FiveModes, OneRunPassesThroughEveryModeByPortalsAndKeepsItsState) {
     ASSERT_EQ(run.loaded, "");
     test::TestEngine& t = run.t;
     S_Instance::Coins = 7;
-    const std::string route = "NGTFSN";
+    const Mode route[] = {Mode::Normal, Mode::Gravity, Mode::Thrust, Mode::Flip, Mode::Snake, Mode::Normal};
+    const size_t legs = std::size(route);
     float lastScale = 0;
-    for (size_t leg = 0; leg < route.size(); ++leg) {
-        const char mode = route[leg];
-        SCOPED_TRACE(testing::Message() << "leg " << leg << ", Scene_" << mode);
-        ASSERT_EQ(t.engine.scenes().activeSceneName(), std::string("Scene_") + mode);
+    for (size_t leg = 0; leg < legs; ++leg) {
+        const Mode mode = route[leg];
+        SCOPED_TRACE(testing::Message() << "leg " << leg << ", " << modeInfo(mode).scene);
+        ASSERT_EQ(t.engine.scenes().activeSceneName(), modeInfo(mode).scene);
         t.run(1);
         eng::Animator* wipe = sceneTransition(t.engine);
         ASSERT_NE(wipe, nullptr);
@@ -38,10 +40,10 @@ TEST(FiveModes, OneRunPassesThroughEveryModeByPortalsAndKeepsItsState) {
         eng::GameObject* player = t.engine.find("P_Player");
         ASSERT_NE(player, nullptr);
         const auto controllers = modetest::controllersOf(*player);
-        for (int i = 0; i < 5; ++i) {
-            const bool inCharge = modetest::kModes[i] == mode;
-            EXPECT_EQ(controllers[i]->isEnabled, inCharge) << modetest::kModes[i];
-            EXPECT_EQ(controllers[i]->doOnce, inCharge) << modetest::kModes[i];
+        for (const ModeInfo& m : kModes) {
+            const bool inCharge = m.mode == mode;
+            EXPECT_EQ(controllers[size_t(m.mode)]->isEnabled, inCharge) << m.letter;
+            EXPECT_EQ(controllers[size_t(m.mode)]->doOnce, inCharge) << m.letter;
         }
         const int scoreBefore = S_Instance::Score;
         const float x0 = player->position().x;
@@ -49,10 +51,10 @@ TEST(FiveModes, OneRunPassesThroughEveryModeByPortalsAndKeepsItsState) {
         EXPECT_GT(S_Instance::Score, scoreBefore) << "the run goes on scoring";
         EXPECT_GT(player->position().x, x0 + 3);
         EXPECT_EQ(S_Instance::Coins, 7);
-        if (leg + 1 == route.size()) break;
+        if (leg + 1 == legs) break;
 
         // The next mode's portal right in the character's way.
-        const std::string portal = std::string("Portal_") + route[leg + 1];
+        const std::string portal = lettered("Portal_", route[leg + 1]);
         t.engine.instantiate(t.engine.resources().templateNamed(portal), {player->position().x + 1.5f, 0, 0});
         int score = -1, coins = -1;
         float scale = -1;
@@ -64,7 +66,7 @@ TEST(FiveModes, OneRunPassesThroughEveryModeByPortalsAndKeepsItsState) {
             scale = S_Instance::StockedTimeScale;
             t.run(1);
         }
-        ASSERT_EQ(t.engine.scenes().activeSceneName(), std::string("Scene_") + route[leg + 1]);
+        ASSERT_EQ(t.engine.scenes().activeSceneName(), modeInfo(route[leg + 1]).scene);
         EXPECT_EQ(S_Instance::Score, score);
         EXPECT_EQ(S_Instance::Coins, coins);
         EXPECT_EQ(S_Instance::StockedTimeScale, scale);
@@ -76,9 +78,9 @@ TEST(FiveModes, OneRunPassesThroughEveryModeByPortalsAndKeepsItsState) {
 // Portals to and from every mode stand in the rooms each scene spawns, so a run can reach
 // every mode from every other.
 TEST(FiveModes, EveryScenesRoomsHoldPortalsIntoEveryOtherMode) {
-    for (char mode : std::string("NGTFS")) {
-        SCOPED_TRACE(testing::Message() << "Scene_" << mode);
-        modetest::SceneRun run(std::string("Scene_") + mode);
+    for (const ModeInfo& mode : kModes) {
+        SCOPED_TRACE(mode.scene);
+        modetest::SceneRun run(mode.scene);
         ASSERT_EQ(run.loaded, "");
         test::TestEngine& t = run.t;
         eng::GameObject* spawnerObject = t.engine.find("RoomSpawner");
@@ -89,17 +91,17 @@ TEST(FiveModes, EveryScenesRoomsHoldPortalsIntoEveryOtherMode) {
         int ownRooms = 0;
         for (const eng::Template* room : spawner->Room_ref) {
             ASSERT_NE(room, nullptr);
-            ownRooms += room->name.rfind(std::string(1, mode) + "_", 0) == 0;
+            ownRooms += room->name.rfind(lettered("", mode.mode) + "_", 0) == 0;
             for (const nlohmann::json& child : room->root.value("children", nlohmann::json::array())) {
                 const std::string name = child.value("template", "");
                 if (name.rfind("Portal_", 0) == 0 && targets.find(name.back()) == std::string::npos)
                     targets += name.back();
             }
         }
-        std::string others;
-        for (char m : std::string("FGNST"))
-            if (m != mode) others += m;
-        for (char m : others) EXPECT_NE(targets.find(m), std::string::npos) << "no portal into mode " << m;
+        for (const ModeInfo& other : kModes) {
+            if (other.mode == mode.mode) continue;
+            EXPECT_NE(targets.find(other.letter), std::string::npos) << "no portal into mode " << other.letter;
+        }
         EXPECT_GE(ownRooms, 8);
     }
 }
@@ -107,9 +109,9 @@ TEST(FiveModes, EveryScenesRoomsHoldPortalsIntoEveryOtherMode) {
 // The mode in force shows at a glance: each scene has a backdrop of its own behind the course.
 TEST(FiveModes, EachSceneShowsABackdropOfItsOwn) {
     std::set<const eng::Sprite*> backdrops;
-    for (char mode : std::string("NGTFS")) {
-        SCOPED_TRACE(testing::Message() << "Scene_" << mode);
-        modetest::SceneRun run(std::string("Scene_") + mode);
+    for (const ModeInfo& mode : kModes) {
+        SCOPED_TRACE(mode.scene);
+        modetest::SceneRun run(mode.scene);
         ASSERT_EQ(run.loaded, "");
         test::TestEngine& t = run.t;
         eng::GameObject* camera = t.engine.find("MainCamera");

@@ -20,7 +20,7 @@ struct ContactCount : eng::Component {
 };
 
 TEST(S_Player_Gravity, AHeldFingerBouncesBetweenFloorAndCeilingWithTheDrawingFollowing) {
-    ModeRun r('G');
+    ModeRun r(Mode::Gravity);
     ASSERT_MODE_LOADED(r);
     r.stand();
     r.finger(true);
@@ -58,7 +58,7 @@ const FlipCase kFlipCases[] = {{15, -15, -20}, {20, -15, -20}, {0, -15, -20}, {-
 TEST(S_Player_Gravity, AFlipGoesByTheSignOfTheGravityAndOncePerLanding) {
     for (const FlipCase& c : kFlipCases) {
         SCOPED_TRACE(testing::Message() << "from gravity " << c.before);
-        ModeRun r('G');
+        ModeRun r(Mode::Gravity);
         ASSERT_MODE_LOADED(r);
         r.airborne();
         // A landing in mid-air, as far as the controller knows, so no real contact follows the flip.
@@ -88,7 +88,7 @@ const LandingCase kLandingCases[] = {{"Ground", true}, {"Baril", true}, {"Platfo
 TEST(S_Player_Gravity, OnlyGroundBarrelsAndPlatformsAreSurfacesToFlipFrom) {
     for (const LandingCase& c : kLandingCases) {
         SCOPED_TRACE(c.tag);
-        ModeRun r('G');
+        ModeRun r(Mode::Gravity);
         ASSERT_MODE_LOADED(r);
         r.airborne();
         ASSERT_EQ(r.active->groundState(), "None");
@@ -100,7 +100,7 @@ TEST(S_Player_Gravity, OnlyGroundBarrelsAndPlatformsAreSurfacesToFlipFrom) {
 }
 
 TEST(S_Player_Gravity, EveryContactBeginLogsItsNormalsXWhileEnabled) {
-    ModeRun r('G');
+    ModeRun r(Mode::Gravity);
     ASSERT_MODE_LOADED(r);
     auto* seen = r.t.engine.addComponent<ContactCount>(*r.player);
     r.finger(true);
@@ -118,7 +118,7 @@ TEST(S_Player_Gravity, EveryContactBeginLogsItsNormalsXWhileEnabled) {
 }
 
 TEST(S_Player_Gravity, AMegaJumpFromTheCeilingKeepsTheDrawingUntilTheNextFlip) {
-    ModeRun r('G');
+    ModeRun r(Mode::Gravity);
     ASSERT_MODE_LOADED(r);
     r.stand();
     r.finger(true);
@@ -142,7 +142,7 @@ TEST(S_Player_Gravity, AMegaJumpFromTheCeilingKeepsTheDrawingUntilTheNextFlip) {
 }
 
 TEST(S_Player_Thrust, HeldItRisesToTheCeilingAndReleasedItFallsAtOnce) {
-    ModeRun r('T');
+    ModeRun r(Mode::Thrust);
     ASSERT_MODE_LOADED(r);
     r.stand();
     r.finger(true);
@@ -165,7 +165,7 @@ TEST(S_Player_Thrust, HeldItRisesToTheCeilingAndReleasedItFallsAtOnce) {
 }
 
 TEST(S_Player_Thrust, ADownerZoneEnteredWithTheFingerHeldKeepsTheThrust) {
-    ModeRun r('T');
+    ModeRun r(Mode::Thrust);
     ASSERT_MODE_LOADED(r);
     r.airborne();
     r.finger(true);
@@ -180,7 +180,7 @@ TEST(S_Player_Thrust, ADownerZoneEnteredWithTheFingerHeldKeepsTheThrust) {
 }
 
 TEST(S_Player_Snake, EachReleaseReversesTheDirection) {
-    ModeRun r('S');
+    ModeRun r(Mode::Snake);
     ASSERT_MODE_LOADED(r);
     r.stand();
     ASSERT_EQ(r.gravity(), 9.0f);
@@ -205,7 +205,7 @@ TEST(S_Player_Snake, EachReleaseReversesTheDirection) {
 }
 
 TEST(S_Player_Snake, AContactWhileHeldShowsTheFloorSpriteUntilTheNextHover) {
-    ModeRun r('S');
+    ModeRun r(Mode::Snake);
     ASSERT_MODE_LOADED(r);
     r.airborne();
     r.finger(true);
@@ -234,7 +234,7 @@ const FallingSpriteCase kFallingSpriteCases[] = {
 TEST(S_Player_Flip, TheAirSpriteShowsOnlyBelowTheFallingThreshold) {
     for (const FallingSpriteCase& c : kFallingSpriteCases) {
         SCOPED_TRACE(c.name);
-        ModeRun r('F');
+        ModeRun r(Mode::Flip);
         ASSERT_MODE_LOADED(r);
         r.stand();
         ASSERT_EQ(r.shown(), S_Instance::F_FloorSprite);
@@ -247,7 +247,7 @@ TEST(S_Player_Flip, TheAirSpriteShowsOnlyBelowTheFallingThreshold) {
 }
 
 TEST(S_Player_Flip, WalkingOffALedgeShowsTheAirSpriteUntilTheLanding) {
-    ModeRun r('F');
+    ModeRun r(Mode::Flip);
     ASSERT_MODE_LOADED(r);
     r.stand();
     r.player->setPosition({r.x(), 2, 0});

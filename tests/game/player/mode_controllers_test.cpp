@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -19,23 +20,26 @@ using modetest::floorSprite;
 constexpr float kJumpSpeed = 20;  // P_Player's jumpSpeed for every controller, mass 1
 
 struct FirstFrameCase {
-    char mode;
+    Mode mode;
     float gravity;
 };
 
-const FirstFrameCase kFirstFrameCases[] = {{'N', 9}, {'G', 15}, {'T', 9}, {'F', 9}, {'S', 9}};
+const FirstFrameCase kFirstFrameCases[] = {
+    {Mode::Normal, 9}, {Mode::Gravity, 15}, {Mode::Thrust, 9}, {Mode::Flip, 9}, {Mode::Snake, 9}};
 
 TEST(Modes, EachSceneHandsTheCharacterToItsOwnControllerAndTheOthersDoNothing) {
     for (const FirstFrameCase& c : kFirstFrameCases) {
-        SCOPED_TRACE(testing::Message() << "mode " << c.mode);
+        SCOPED_TRACE(testing::Message() << "mode " << modeInfo(c.mode).letter);
         ModeRun r(c.mode);
         ASSERT_MODE_LOADED(r);
         r.frames(1);
-        for (int i = 0; i < 5; ++i) {
-            SCOPED_TRACE(testing::Message() << "controller " << modetest::kModes[i]);
-            const bool inCharge = modetest::kModes[i] == c.mode;
-            EXPECT_EQ(r.controllers[i]->isEnabled, inCharge);
-            EXPECT_EQ(r.controllers[i]->doOnce, inCharge) << "only the one in charge ran its first frame";
+        for (const ModeInfo& m : kModes) {
+            SCOPED_TRACE(testing::Message() << "controller " << m.letter);
+            PlayerController* controller = r.controllers[size_t(m.mode)];
+            const bool inCharge = m.mode == c.mode;
+            EXPECT_EQ(controller->mode(), m.mode);
+            EXPECT_EQ(controller->isEnabled, inCharge);
+            EXPECT_EQ(controller->doOnce, inCharge) << "only the one in charge ran its first frame";
         }
         EXPECT_EQ(r.gravity(), c.gravity);
         EXPECT_EQ(r.scaleY(), 20.0f);
@@ -52,45 +56,56 @@ TEST(Modes, EachSceneHandsTheCharacterToItsOwnControllerAndTheOthersDoNothing) {
     }
 }
 
+enum class HatShows { Nothing, Hat1, Hat2 };
+
 struct HatCase {
+    const char* name;
     bool promod;
     int bestScore, bestScorePro;
-    const char* hat;  // nullptr: no hat
+    HatShows shows;
 };
 
+// The rank of the kind of run being played (normal or pro) picks the hat; below it, only a
+// pro run wears one.
 const HatCase kHatCases[] = {
-    {false, 0, 0, nullptr},
-    {false, 100000, 0, "Textures/Hats/Hat2"},
-    {true, 100000, 0, "Textures/Hats/Hat1"},
-    {true, 0, 100000, "Textures/Hats/Hat2"},
+    {"normal, no score yet", false, 0, 0, HatShows::Nothing},
+    {"normal, below rank", false, 99999, 0, HatShows::Nothing},
+    {"normal, pro rank only", false, 0, 100000, HatShows::Nothing},
+    {"normal, ranked", false, 100000, 0, HatShows::Hat2},
+    {"pro, below rank", true, 0, 99999, HatShows::Hat1},
+    {"pro, normal rank only", true, 100000, 0, HatShows::Hat1},
+    {"pro, ranked", true, 0, 100000, HatShows::Hat2},
 };
 
 TEST(Modes, TheHatChoiceIsTheSameInEveryMode) {
-    for (char mode : {'G', 'T', 'F', 'S'})
+    modetest::forEveryMode([](Mode mode) {
         for (const HatCase& c : kHatCases) {
-            SCOPED_TRACE(testing::Message() << "mode " << mode << ", pro " << c.promod << ", best " << c.bestScore
-                                            << " / " << c.bestScorePro);
+            SCOPED_TRACE(c.name);
             ModeRun r(mode);
             ASSERT_MODE_LOADED(r);
+            ASSERT_NE(r.player->findChild("Hat"), nullptr);
             S_Instance::promod = c.promod;
             S_Instance::bestScore = c.bestScore;
             S_Instance::bestScorePro = c.bestScorePro;
             r.frames(1);
             eng::GameObject* hat = r.player->findChild("Hat");
-            if (!c.hat) {
+            if (c.shows == HatShows::Nothing) {
                 EXPECT_EQ(hat, nullptr);
+                EXPECT_EQ(r.t.engine.find("Hat"), nullptr);
                 continue;
             }
             ASSERT_NE(hat, nullptr);
-            EXPECT_EQ(hat->getComponent<eng::SpriteRenderer>()->sprite(),
-                      r.t.engine.resources().sprite(c.hat));
+            const eng::Sprite* expected =
+                r.t.engine.resources().sprite(c.shows == HatShows::Hat1 ? "Textures/Hats/Hat1" : "Textures/Hats/Hat2");
+            ASSERT_NE(expected, nullptr);
+            EXPECT_EQ(hat->getComponent<eng::SpriteRenderer>()->sprite(), expected);
         }
+    });
 }
 
 TEST(Modes, TheCharacterWearsTheSelectedSkinsSpritesOfTheModeInForce) {
     std::set<const eng::Sprite*> worn;
-    for (char mode : {'N', 'G', 'T', 'F', 'S'}) {
-        SCOPED_TRACE(testing::Message() << "mode " << mode);
+    modetest::forEveryMode([&](Mode mode) {
         ModeRun basic(mode);
         ASSERT_MODE_LOADED(basic);
         basic.stand();
@@ -105,38 +120,57 @@ TEST(Modes, TheCharacterWearsTheSelectedSkinsSpritesOfTheModeInForce) {
         r.active->MegaJump(1);
         EXPECT_EQ(r.shown(), airSprite(mode));
         worn.insert(r.shown());
-    }
+    });
     EXPECT_EQ(worn.size(), 10u) << "a sprite of its own for each mode, on the floor and in the air";
 }
 
+struct DisabledCase {
+    float speed;      // PlayerSpeed carried in
+    float stocked;    // the run's time scale carried in
+    float timeScale;  // after the start-up set-up: raised to at least 1
+};
+
+const DisabledCase kDisabledCases[] = {{0, 0.0f, 1.0f}, {3, 0.5f, 1.0f}, {0, 1.0f, 1.0f}, {3, 1.7f, 1.7f}};
+
 TEST(Modes, WithEveryControllerDisabledOnlyTheStartUpSetUpRuns) {
-    for (char mode : {'N', 'G', 'T', 'F', 'S'}) {
-        SCOPED_TRACE(testing::Message() << "mode " << mode);
-        ModeRun r(mode);
-        ASSERT_MODE_LOADED(r);
-        for (PlayerController* c : r.controllers) c->isEnabled = false;
-        S_Instance::PlayerSpeed = 3;
-        S_Instance::StockedTimeScale = 0.5f;
-        const float x0 = r.x();
-        r.t.run(10);
-        EXPECT_EQ(S_Instance::PlayerSpeed, 10.0f);
-        EXPECT_EQ(S_Instance::StockedTimeScale, 1.0f) << "raised to at least 1";
-        EXPECT_EQ(r.t.engine.time().timeScale(), 1.0f);
-        EXPECT_EQ(r.x(), x0);
-        EXPECT_EQ(S_Instance::Score, 0);
-        // The normal and flip start-ups stand the character up at gravity 9, the flip one
-        // last (it comes after the normal one on the character).
-        EXPECT_EQ(r.gravity(), 9.0f);
-        EXPECT_EQ(r.shown(), S_Instance::F_FloorSprite);
-        for (PlayerController* c : r.controllers) EXPECT_FALSE(c->doOnce);
-    }
+    modetest::forEveryMode([](Mode mode) {
+        for (const DisabledCase& c : kDisabledCases) {
+            SCOPED_TRACE(testing::Message() << "PlayerSpeed " << c.speed << ", StockedTimeScale " << c.stocked);
+            ModeRun r(mode);
+            ASSERT_MODE_LOADED(r);
+            r.pinned = false;
+            for (PlayerController* controller : r.controllers) controller->isEnabled = false;
+            S_Instance::PlayerSpeed = c.speed;
+            S_Instance::StockedTimeScale = c.stocked;
+            eng::GameObject* glider = r.player->findChild("Glider");
+            ASSERT_NE(glider, nullptr);
+            const float x0 = r.x();
+            r.finger(true);
+            r.frames(10);
+            EXPECT_EQ(S_Instance::PlayerSpeed, 10.0f);
+            EXPECT_EQ(S_Instance::StockedTimeScale, c.timeScale);
+            EXPECT_EQ(r.t.engine.time().timeScale(), c.timeScale);
+            EXPECT_EQ(r.x(), x0);
+            EXPECT_EQ(S_Instance::Score, 0);
+            EXPECT_EQ(r.vy(), 0.0f);
+            // The normal and flip start-ups stand the character up at gravity 9, the flip one
+            // last (it comes after the normal one on the character).
+            EXPECT_EQ(r.gravity(), 9.0f);
+            EXPECT_EQ(r.shown(), S_Instance::F_FloorSprite);
+            EXPECT_EQ(glider->getComponent<eng::SpriteRenderer>()->color().a, 0.0f);
+            EXPECT_FALSE(static_cast<S_Player*>(r.controllers[size_t(Mode::Normal)])->isJumping);
+            for (PlayerController* controller : r.controllers) EXPECT_FALSE(controller->doOnce);
+            // The hat choice is made in the first update, which a disabled controller never runs.
+            EXPECT_NE(r.player->findChild("Hat"), nullptr);
+        }
+    });
 }
 
 // What one frame's touch does, and then one frame's release, standing or in the air.
 enum class Shown { Floor, Air };
 
 struct TouchCase {
-    char mode;
+    Mode mode;
     bool inTheAir;
     float gravityTouched, scaleTouched;
     Shown touched;
@@ -148,20 +182,20 @@ struct TouchCase {
 // the floor's contact just ends as it lifts off and the air sprite stays.
 const TouchCase kTouchCases[] = {
     // normal: a jump on the ground; in the air, sinking, the glider opens (gravity 0.5)
-    {'N', false, 9, 20, Shown::Air, 9, Shown::Air},
-    {'N', true, 0.5f, 20, Shown::Floor, 9, Shown::Floor},
+    {Mode::Normal, false, 9, 20, Shown::Air, 9, Shown::Air},
+    {Mode::Normal, true, 0.5f, 20, Shown::Floor, 9, Shown::Floor},
     // gravity: a flip on a surface (upside down, pulled up); nothing in the air
-    {'G', false, -15, -20, Shown::Air, -15, Shown::Air},
-    {'G', true, 15, 20, Shown::Floor, 15, Shown::Floor},
+    {Mode::Gravity, false, -15, -20, Shown::Air, -15, Shown::Air},
+    {Mode::Gravity, true, 15, 20, Shown::Floor, 15, Shown::Floor},
     // thrust: pulled up while held, down once released, wherever it is
-    {'T', false, -9, 20, Shown::Air, 9, Shown::Air},
-    {'T', true, -9, 20, Shown::Air, 9, Shown::Air},
+    {Mode::Thrust, false, -9, 20, Shown::Air, 9, Shown::Air},
+    {Mode::Thrust, true, -9, 20, Shown::Air, 9, Shown::Air},
     // flip: the touch does nothing to the character; the air sprite follows the fall alone
-    {'F', false, 9, 20, Shown::Floor, 9, Shown::Floor},
-    {'F', true, 9, 20, Shown::Air, 9, Shown::Air},
+    {Mode::Flip, false, 9, 20, Shown::Floor, 9, Shown::Floor},
+    {Mode::Flip, true, 9, 20, Shown::Air, 9, Shown::Air},
     // snake: a hover while held; the release turns it upward with the floor sprite
-    {'S', false, 9, 20, Shown::Air, -9, Shown::Floor},
-    {'S', true, 9, 20, Shown::Air, -9, Shown::Floor},
+    {Mode::Snake, false, 9, 20, Shown::Air, -9, Shown::Floor},
+    {Mode::Snake, true, 9, 20, Shown::Air, -9, Shown::Floor},
 };
 
 void expectShown(const ModeRun& r, Shown want) {
@@ -170,7 +204,8 @@ void expectShown(const ModeRun& r, Shown want) {
 
 TEST(Modes, WhatATouchDoesOnTheGroundAndInTheAir) {
     for (const TouchCase& c : kTouchCases) {
-        SCOPED_TRACE(testing::Message() << "mode " << c.mode << (c.inTheAir ? " in the air" : " on the ground"));
+        SCOPED_TRACE(testing::Message() << "mode " << modeInfo(c.mode).letter
+                                        << (c.inTheAir ? " in the air" : " on the ground"));
         ModeRun r(c.mode);
         ASSERT_MODE_LOADED(r);
         if (c.inTheAir) {
@@ -195,7 +230,7 @@ TEST(Modes, WhatATouchDoesOnTheGroundAndInTheAir) {
 }
 
 TEST(Modes, TheSnakesHoverHoldsItsHeightWhileTheFingerIsDown) {
-    ModeRun r('S');
+    ModeRun r(Mode::Snake);
     ASSERT_MODE_LOADED(r);
     r.airborne();
     r.finger(true);
@@ -220,15 +255,16 @@ TEST(Modes, TheSnakesHoverHoldsItsHeightWhileTheFingerIsDown) {
 // With PlayerSpeed 0 (paused, dead, in a portal) a touch counts for nothing in any mode:
 // the thrust falls, the snake's held finger counts as released once, nothing scores.
 struct StoppedCase {
-    char mode;
+    Mode mode;
     float gravityAfter;
 };
 
-const StoppedCase kStoppedCases[] = {{'N', 9}, {'G', -15}, {'T', 9}, {'F', 9}, {'S', -9}};
+const StoppedCase kStoppedCases[] = {
+    {Mode::Normal, 9}, {Mode::Gravity, -15}, {Mode::Thrust, 9}, {Mode::Flip, 9}, {Mode::Snake, -9}};
 
 TEST(Modes, WhileStoppedATouchDoesNothingAndNothingScores) {
     for (const StoppedCase& c : kStoppedCases) {
-        SCOPED_TRACE(testing::Message() << "mode " << c.mode);
+        SCOPED_TRACE(testing::Message() << "mode " << modeInfo(c.mode).letter);
         ModeRun r(c.mode);
         ASSERT_MODE_LOADED(r);
         r.stand();
@@ -241,28 +277,32 @@ TEST(Modes, WhileStoppedATouchDoesNothingAndNothingScores) {
         EXPECT_EQ(S_Instance::Score, score);
         EXPECT_EQ(r.x(), x0);
         EXPECT_EQ(r.gravity(), c.gravityAfter) << "one snake turn, and no more";
-        if (c.mode == 'G') {
+        if (c.mode == Mode::Gravity) {
             EXPECT_EQ(r.scaleY(), -20.0f) << "the flip came in the running frame, none after";
         }
     }
 }
 
 struct MegaJumpCase {
-    char mode;
+    Mode mode;
     float playerSpeed;
     float gravity;
     float vy;  // right after the call: jumpSpeed x 1.5 x the mode's speed factor
 };
 
 const MegaJumpCase kMegaJumpCases[] = {
-    {'N', 10, 9, kJumpSpeed * 1.5f},  {'G', 10, 20, kJumpSpeed * 1.5f}, {'G', 0, 20, kJumpSpeed * 1.5f * 0.75f},
-    {'G', 20, 20, kJumpSpeed * 1.5f * 1.25f}, {'T', 10, 9, kJumpSpeed * 1.5f}, {'F', 10, 9, kJumpSpeed * 1.5f},
-    {'S', 10, -9, kJumpSpeed * 1.5f},
+    {Mode::Normal, 10, 9, kJumpSpeed * 1.5f},
+    {Mode::Gravity, 10, 20, kJumpSpeed * 1.5f},
+    {Mode::Gravity, 0, 20, kJumpSpeed * 1.5f * 0.75f},
+    {Mode::Gravity, 20, 20, kJumpSpeed * 1.5f * 1.25f},
+    {Mode::Thrust, 10, 9, kJumpSpeed * 1.5f},
+    {Mode::Flip, 10, 9, kJumpSpeed * 1.5f},
+    {Mode::Snake, 10, -9, kJumpSpeed * 1.5f},
 };
 
 TEST(Modes, TheMegaJumpsGravityAndImpulse) {
     for (const MegaJumpCase& c : kMegaJumpCases) {
-        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " at PlayerSpeed " << c.playerSpeed);
+        SCOPED_TRACE(testing::Message() << "mode " << modeInfo(c.mode).letter << " at PlayerSpeed " << c.playerSpeed);
         ModeRun r(c.mode);
         ASSERT_MODE_LOADED(r);
         r.airborne();
@@ -273,45 +313,53 @@ TEST(Modes, TheMegaJumpsGravityAndImpulse) {
         EXPECT_FLOAT_EQ(r.vy(), c.vy);
         EXPECT_EQ(r.shown(), airSprite(c.mode));
         EXPECT_EQ(r.scaleY(), scaleBefore) << "a mega jump never turns the drawing";
-        if (c.mode == 'N') {
+        if (c.mode == Mode::Normal) {
             EXPECT_TRUE(static_cast<S_Player*>(r.active)->isJumping);
         }
     }
 }
 
+// Another mode in charge: the normal one, or for the normal controller the gravity one.
+Mode anotherMode(Mode mode) { return mode == Mode::Normal ? Mode::Gravity : Mode::Normal; }
+
 TEST(Modes, AMegaJumpOfADisabledControllerDoesNothing) {
-    for (char mode : {'G', 'T', 'F', 'S'}) {
-        SCOPED_TRACE(testing::Message() << "mode " << mode);
-        ModeRun r('N');
+    modetest::forEveryMode([](Mode mode) {
+        ModeRun r(anotherMode(mode));
         ASSERT_MODE_LOADED(r);
         r.airborne();
         const eng::Vec2 v = r.rb->velocity();
         const float gravity = r.gravity();
         const eng::Sprite* shown = r.shown();
-        r.controllers[modetest::indexOf(mode)]->MegaJump(1.5f);
+        auto* normal = static_cast<S_Player*>(r.controllers[size_t(Mode::Normal)]);
+        const bool jumping = normal->isJumping;
+        r.controllers[size_t(mode)]->MegaJump(1.5f);
+        EXPECT_EQ(r.rb->velocity().x, v.x);
         EXPECT_EQ(r.rb->velocity().y, v.y);
         EXPECT_EQ(r.gravity(), gravity);
         EXPECT_EQ(r.shown(), shown);
-    }
+        EXPECT_EQ(normal->isJumping, jumping);
+    });
 }
 
 // Which contact ends count: the normal mode's always, the gravity mode's only while enabled
 // (and it records the object), the other modes' never, since they keep no ground state.
 struct ContactEndCase {
-    char mode;
+    Mode mode;
     bool enabled;
     const char* stateAfter;  // nullptr: no ground state at all
     bool recordsOther;
 };
 
 const ContactEndCase kContactEndCases[] = {
-    {'N', true, "None", false}, {'N', false, "None", false}, {'G', true, "None", true}, {'G', false, "Ground", false},
-    {'T', true, nullptr, false}, {'F', true, nullptr, false}, {'S', true, nullptr, false},
+    {Mode::Normal, true, "None", false},  {Mode::Normal, false, "None", false}, {Mode::Gravity, true, "None", true},
+    {Mode::Gravity, false, "Ground", false},
+    {Mode::Thrust, true, nullptr, false}, {Mode::Flip, true, nullptr, false}, {Mode::Snake, true, nullptr, false},
 };
 
 TEST(Modes, WhichContactEndsCount) {
     for (const ContactEndCase& c : kContactEndCases) {
-        SCOPED_TRACE(testing::Message() << "mode " << c.mode << (c.enabled ? " enabled" : " disabled"));
+        SCOPED_TRACE(testing::Message() << "mode " << modeInfo(c.mode).letter
+                                        << (c.enabled ? " enabled" : " disabled"));
         ModeRun r(c.mode);
         ASSERT_MODE_LOADED(r);
         r.stand();
@@ -354,10 +402,9 @@ const DeathCase kDeathCases[] = {
 };
 
 TEST(Modes, TheContactDeathTestIsTheSameInEveryMode) {
-    for (char mode : {'N', 'G', 'T', 'F', 'S'})
+    modetest::forEveryMode([](Mode mode) {
         for (const DeathCase& c : kDeathCases) {
-            SCOPED_TRACE(testing::Message() << "mode " << mode << ", " << c.tag << " normal (" << c.normal.x << ", "
-                                            << c.normal.y << ")");
+            SCOPED_TRACE(testing::Message() << c.tag << " normal (" << c.normal.x << ", " << c.normal.y << ")");
             ModeRun r(mode);
             ASSERT_MODE_LOADED(r);
             r.stand();
@@ -374,19 +421,21 @@ TEST(Modes, TheContactDeathTestIsTheSameInEveryMode) {
             });
             EXPECT_EQ(screens, c.fatal ? 1 : 0);
         }
+    });
 }
 
 TEST(Modes, ADisabledControllerIgnoresContacts) {
-    for (char mode : {'G', 'T', 'F', 'S'}) {
-        SCOPED_TRACE(testing::Message() << "mode " << mode);
-        ModeRun r('N');
+    modetest::forEveryMode([](Mode mode) {
+        ModeRun r(anotherMode(mode));
         ASSERT_MODE_LOADED(r);
         r.stand();
-        PlayerController* idle = r.controllers[modetest::indexOf(mode)];
+        PlayerController* idle = r.controllers[size_t(mode)];
+        const std::optional<std::string> state = idle->groundState();
         idle->onCollisionEnter(modetest::contactWith(r.t.engine.find("RoomSpawner"), "Deadly", {0, 1}));
         EXPECT_FALSE(r.died());
         EXPECT_EQ(idle->CollisionOther.get(), nullptr);
-    }
+        EXPECT_EQ(idle->groundState(), state);
+    });
 }
 
 struct ReviveCase {
@@ -399,9 +448,9 @@ const ReviveCase kReviveCases[] = {
     {true, true, "UI_Revive_promod"}};
 
 TEST(Modes, DeathOpensTheReviveScreenOfTheRunState) {
-    for (char mode : {'G', 'T', 'F', 'S'})
+    modetest::forEveryMode([](Mode mode) {
         for (const ReviveCase& c : kReviveCases) {
-            SCOPED_TRACE(testing::Message() << "mode " << mode << " -> " << c.screen);
+            SCOPED_TRACE(c.screen);
             ModeRun r(mode);
             ASSERT_MODE_LOADED(r);
             r.stand();
@@ -420,21 +469,23 @@ TEST(Modes, DeathOpensTheReviveScreenOfTheRunState) {
             });
             EXPECT_EQ(screens, std::vector<std::string>{c.screen});
         }
+    });
 }
 
 // Inside a downer zone a touch drops through the platform instead of acting on the
 // character: no jump, no flip, no thrust (the gravity keeps its value); the snake still hovers.
 struct DownerCase {
-    char mode;
+    Mode mode;
     float gravity;
     bool airSprite;
 };
 
-const DownerCase kDownerCases[] = {{'N', 9, false}, {'G', 15, false}, {'T', 9, false}, {'F', 9, false}, {'S', 9, true}};
+const DownerCase kDownerCases[] = {{Mode::Normal, 9, false}, {Mode::Gravity, 15, false}, {Mode::Thrust, 9, false},
+                                   {Mode::Flip, 9, false},   {Mode::Snake, 9, true}};
 
 TEST(Modes, InsideADownerZoneATouchDoesNotActOnTheCharacter) {
     for (const DownerCase& c : kDownerCases) {
-        SCOPED_TRACE(testing::Message() << "mode " << c.mode);
+        SCOPED_TRACE(testing::Message() << "mode " << modeInfo(c.mode).letter);
         ModeRun r(c.mode);
         ASSERT_MODE_LOADED(r);
         r.stand();

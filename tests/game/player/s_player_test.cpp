@@ -1,6 +1,7 @@
 // The normal-mode runner on the fixed practice course Course_N: standing still and jumping, hopping
-// while held, the glide, scoring, the drift guard, deaths and their revive screens, the hat,
-// a disabled controller, the mega jump and the rank log line.
+// while held, the glide, scoring, the drift guard, deaths and their revive screens, the mega
+// jump out of a glide and the rank log line. What every mode shares (the hat, a disabled
+// controller, the mega jump's impulse) is in the five-mode tables.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,6 +18,7 @@
 #include "game/GameTypes.h"
 #include "game/player/S_Player.h"
 #include "game/state/S_Instance.h"
+#include "tests/game/player/ModeFixture.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
@@ -36,27 +38,17 @@ struct ContactLog : eng::Component {
     }
 };
 
-// Course_N loaded on a fresh headless engine; the character's parts at hand. Nothing has run
-// yet: the first frame runs the controller's start and its first update.
-struct Course {
-    explicit Course(double dt = 1.0 / 30.0) : t(test::gameData(), dt) {
-        registerGameTypes(t.engine);
-        resolveStartingSkin(t.engine);
-        loaded = t.engine.loadSceneNow("Course_N");
-        player = t.engine.find("P_Player");
+// Course_N opened as a run opens it, the normal controller in charge; the character's parts
+// at hand. Nothing has run yet: the first frame runs the controller's start and its first
+// update.
+struct Course : modetest::Character {
+    explicit Course(double dt = 1.0 / 30.0) : Character("Course_N", Mode::Normal, dt) {
         if (!player) return;
-        rb = player->getComponent<eng::Rigidbody2D>();
-        controller = player->getComponent<S_Player>();
+        controller = static_cast<S_Player*>(active);
         contacts = t.engine.addComponent<ContactLog>(*player);
         glider = player->findChild("Glider")->getComponent<eng::SpriteRenderer>();
     }
 
-    float vy() const { return rb->velocity().y; }
-    float vx() const { return rb->velocity().x; }
-    float x() const { return player->position().x; }
-    void frames(int n) { t.run(n); }
-    void finger(bool down) { t.backend.setFinger(down); }
-    void moveTo(float x, float y) { player->setPosition({x, y, 0}); }
     // Lifted off the ground before its first frame, so it has never touched anything.
     void startInTheAir() {
         moveTo(0, 4);
@@ -67,32 +59,13 @@ struct Course {
         eng::GameObject* label = hud && hud->child(0) ? hud->child(0)->child(4) : nullptr;
         return label ? label->getComponent<eng::Text>() : nullptr;
     }
-    bool died() const { return S_Instance::PlayerSpeed == 0; }
     // The vertical velocity after a frame whose update jumped: the jump speed, less what
     // gravity (scale 9) took during that frame's physics, which runs after the update.
     float riseAfterJump(float speed = kJumpSpeed) {
         return speed - 9 * 9.81f * t.engine.time().deltaTime();
     }
-    // Root objects with this name, active or not.
-    int count(const std::string& name) const {
-        int n = 0;
-        t.engine.forEachRoot([&](eng::GameObject& o) {
-            n += o.name() == name;
-            return true;
-        });
-        return n;
-    }
     bool justJumped() { return std::fabs(vy() - riseAfterJump()) < 1e-3f; }
-    // Holds the run's time scale at 1, so each frame lasts exactly the backend's frame time.
-    void pinTimeScale() {
-        S_Instance::StockedTimeScale = 1;
-        t.engine.time().setTimeScale(1);
-    }
 
-    test::TestEngine t;
-    std::string loaded;
-    eng::GameObject* player = nullptr;
-    eng::Rigidbody2D* rb = nullptr;
     S_Player* controller = nullptr;
     ContactLog* contacts = nullptr;
     eng::SpriteRenderer* glider = nullptr;
@@ -108,7 +81,6 @@ struct Course {
 constexpr int kFlatFrames = 84;
 
 TEST(S_Player, StandingOnTheFlatReadsExactlyTheFallingThresholdEveryFrame) {
-    S_Instance::Reset();
     Course r;
     ASSERT_LOADED(r);
     ASSERT_EQ(r.controller->FallingThreshold, 0.0f);
@@ -134,7 +106,6 @@ TEST(S_Player, StandingOnTheFlatReadsExactlyTheFallingThresholdEveryFrame) {
 TEST(S_Player, ATapInAnyFrameOfTheFlatRunJumps) {
     for (int k = 0; k < kFlatFrames; ++k) {
         SCOPED_TRACE(testing::Message() << "tap after " << k << " frames");
-        S_Instance::Reset();
         Course r;
         ASSERT_LOADED(r);
         r.frames(k);
@@ -148,7 +119,6 @@ TEST(S_Player, ATapInAnyFrameOfTheFlatRunJumps) {
 }
 
 TEST(S_Player, HoldingTheFingerHopsAgainAsSoonAsItLands) {
-    S_Instance::Reset();
     Course r;
     ASSERT_LOADED(r);
     r.finger(true);
@@ -198,7 +168,6 @@ const ThresholdCase kThresholdCases[] = {
 TEST(S_Player, TapHandlingJumpsOnlyAtExactlyTheFallingThreshold) {
     for (const ThresholdCase& c : kThresholdCases) {
         SCOPED_TRACE(c.name);
-        S_Instance::Reset();
         Course r;
         ASSERT_LOADED(r);
         r.startInTheAir();
@@ -220,7 +189,6 @@ TEST(S_Player, TapHandlingJumpsOnlyAtExactlyTheFallingThreshold) {
 }
 
 TEST(S_Player, WhileStoppedTouchesScoreAndTheLabelAreLeftAlone) {
-    S_Instance::Reset();
     Course r;
     ASSERT_LOADED(r);
     r.frames(2);
@@ -267,10 +235,9 @@ const ScoreCase kScoreCases[] = {
 TEST(S_Player, AirTimeScoringPerFrame) {
     for (const ScoreCase& c : kScoreCases) {
         SCOPED_TRACE(c.name);
-        S_Instance::Reset();
-        S_Instance::promod = c.promod;
         Course r(c.dt);
         ASSERT_LOADED(r);
+        S_Instance::promod = c.promod;
         eng::Text* label = nullptr;
         for (int frame = 0; frame < 10; ++frame) {
             SCOPED_TRACE(testing::Message() << "frame " << frame);
@@ -287,7 +254,6 @@ TEST(S_Player, AirTimeScoringPerFrame) {
 }
 
 TEST(S_Player, TheSpeedRampLengthensFramesAndSoTheirPoints) {
-    S_Instance::Reset();
     Course r(0.025);
     ASSERT_LOADED(r);
     r.frames(1);
@@ -297,7 +263,6 @@ TEST(S_Player, TheSpeedRampLengthensFramesAndSoTheirPoints) {
     r.frames(1);
     EXPECT_EQ(S_Instance::Score, 5);
 
-    S_Instance::Reset();
     Course thirty;
     ASSERT_LOADED(thirty);
     thirty.frames(60);
@@ -320,10 +285,9 @@ const DriftCase kDriftCases[] = {
 TEST(S_Player, DriftGuardCancelsSidewaysVelocityByMode) {
     for (const DriftCase& c : kDriftCases) {
         SCOPED_TRACE(testing::Message() << (c.promod ? "pro" : "normal") << " mode, vx " << c.vx);
-        S_Instance::Reset();
-        S_Instance::promod = c.promod;
         Course r;
         ASSERT_LOADED(r);
+        S_Instance::promod = c.promod;
         r.frames(1);
         for (int frame = 0; frame < 5; ++frame) {
             r.rb->setVelocity({c.vx, r.vy()});
@@ -356,11 +320,10 @@ TEST(S_Player, DeathStopsTheRunAndOpensTheRightReviveScreen) {
     for (double dt : {1.0 / 30.0, 0.1}) {
         for (const DeathCase& c : kDeathCases) {
             SCOPED_TRACE(testing::Message() << c.name << ", frame " << dt);
-            S_Instance::Reset();
-            S_Instance::promod = c.promod;
-            S_Instance::adWatched = c.adWatched;
             Course r(dt);
             ASSERT_LOADED(r);
+            S_Instance::promod = c.promod;
+            S_Instance::adWatched = c.adWatched;
             if (c.cause == Cause::Spikes)
                 r.moveTo(42.2f, 1.6f);  // just above the spikes, which span x 42..44, top at 1
             else
@@ -413,7 +376,6 @@ TEST(S_Player, AHeadOnHitKillsUnlessTheBlockIsAPlatform) {
     } cases[] = {{"Platform", false}, {"Baril", true}, {"Ground", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
-        S_Instance::Reset();
         Course r;
         ASSERT_LOADED(r);
         eng::GameObject* block = r.t.engine.createObject("Block");
@@ -434,103 +396,6 @@ TEST(S_Player, AHeadOnHitKillsUnlessTheBlockIsAPlatform) {
     }
 }
 
-enum class HatShows { Nothing, Hat1, Hat2 };
-
-struct HatCase {
-    const char* name;
-    bool promod;
-    int bestScore;
-    int bestScorePro;
-    HatShows shows;
-};
-
-const HatCase kHatCases[] = {
-    {"normal, below rank", false, 99999, 0, HatShows::Nothing},
-    {"normal, pro rank only", false, 0, 100000, HatShows::Nothing},
-    {"normal, ranked", false, 100000, 0, HatShows::Hat2},
-    {"pro, below rank", true, 0, 99999, HatShows::Hat1},
-    {"pro, normal rank only", true, 100000, 0, HatShows::Hat1},
-    {"pro, ranked", true, 0, 100000, HatShows::Hat2},
-};
-
-TEST(S_Player, HatChoiceFollowsTheModeAndItsRank) {
-    for (const HatCase& c : kHatCases) {
-        SCOPED_TRACE(c.name);
-        S_Instance::Reset();
-        S_Instance::promod = c.promod;
-        S_Instance::bestScore = c.bestScore;
-        S_Instance::bestScorePro = c.bestScorePro;
-        Course r;
-        ASSERT_LOADED(r);
-        r.frames(1);
-        eng::GameObject* hat = r.player->findChild("Hat");
-        if (c.shows == HatShows::Nothing) {
-            EXPECT_EQ(hat, nullptr);
-            EXPECT_EQ(r.t.engine.find("Hat"), nullptr);
-            continue;
-        }
-        ASSERT_NE(hat, nullptr);
-        const char* path = c.shows == HatShows::Hat1 ? "Textures/Hats/Hat1" : "Textures/Hats/Hat2";
-        const eng::Sprite* expected = r.t.engine.resources().sprite(path);
-        ASSERT_NE(expected, nullptr);
-        EXPECT_EQ(hat->getComponent<eng::SpriteRenderer>()->sprite(), expected);
-    }
-}
-
-struct DisabledCase {
-    float stocked;
-    float timeScale;
-};
-
-const DisabledCase kDisabledCases[] = {{0.0f, 1.0f}, {0.5f, 1.0f}, {1.0f, 1.0f}, {1.7f, 1.7f}};
-
-TEST(S_Player, ADisabledControllerOnlyRunsItsStart) {
-    for (const DisabledCase& c : kDisabledCases) {
-        SCOPED_TRACE(testing::Message() << "StockedTimeScale " << c.stocked);
-        S_Instance::Reset();
-        S_Instance::PlayerSpeed = 0;
-        S_Instance::StockedTimeScale = c.stocked;
-        Course r;
-        ASSERT_LOADED(r);
-        r.controller->isEnabled = false;
-        r.finger(true);
-
-        r.frames(10);
-
-        EXPECT_EQ(S_Instance::PlayerSpeed, 10.0f);
-        EXPECT_EQ(S_Instance::StockedTimeScale, c.timeScale);
-        EXPECT_EQ(r.t.engine.time().timeScale(), c.timeScale);
-        EXPECT_EQ(r.x(), 0.0f);
-        EXPECT_EQ(S_Instance::Score, 0);
-        EXPECT_FALSE(r.controller->isJumping);
-        EXPECT_FALSE(r.controller->doOnce);
-        EXPECT_EQ(r.vy(), 0.0f);
-        EXPECT_EQ(r.rb->gravityScale(), 9.0f);
-        EXPECT_EQ(r.glider->color().a, 0.0f);
-        // Its hat choice is made in its first update, which a disabled controller never runs.
-        EXPECT_NE(r.player->findChild("Hat"), nullptr);
-    }
-}
-
-TEST(S_Player, MegaJumpLaunchesInTheAir) {
-    S_Instance::Reset();
-    Course r;
-    ASSERT_LOADED(r);
-    // Falling from above the ground: the first frame's update zeroes the velocity, the second
-    // frame's step makes it negative again.
-    r.moveTo(0, 4);
-    r.frames(2);
-    ASSERT_FALSE(r.controller->isJumping);
-    ASSERT_LT(r.vy(), 0.0f);
-
-    r.controller->MegaJump(1.5f);
-
-    EXPECT_EQ(r.vy(), kJumpSpeed * 1.5f);
-    EXPECT_TRUE(r.controller->isJumping);
-    EXPECT_EQ(r.rb->gravityScale(), 9.0f);
-    EXPECT_EQ(r.controller->spriteRenderer->sprite(), S_Instance::N_AirSprite);
-}
-
 // Holds the finger from the start and runs until the character glides.
 void holdUntilGliding(Course& r) {
     r.finger(true);
@@ -545,7 +410,6 @@ void holdUntilGliding(Course& r) {
 }
 
 TEST(S_Player, HoldingWhileSinkingGlidesAndLettingGoEndsIt) {
-    S_Instance::Reset();
     Course r;
     ASSERT_LOADED(r);
     holdUntilGliding(r);
@@ -570,7 +434,6 @@ TEST(S_Player, HoldingWhileSinkingGlidesAndLettingGoEndsIt) {
 }
 
 TEST(S_Player, MegaJumpLaunchesOutOfAGlide) {
-    S_Instance::Reset();
     Course r;
     ASSERT_LOADED(r);
     holdUntilGliding(r);
@@ -589,26 +452,6 @@ TEST(S_Player, MegaJumpLaunchesOutOfAGlide) {
     EXPECT_GT(r.vy(), 0.0f);
 }
 
-TEST(S_Player, MegaJumpOfADisabledControllerDoesNothing) {
-    S_Instance::Reset();
-    Course r;
-    ASSERT_LOADED(r);
-    r.controller->isEnabled = false;
-    r.moveTo(0, 4);
-    r.frames(1);
-    const eng::Vec2 v = r.rb->velocity();
-    const float gravity = r.rb->gravityScale();
-    const eng::Sprite* sprite = r.controller->spriteRenderer->sprite();
-
-    r.controller->MegaJump(1.5f);
-
-    EXPECT_EQ(r.rb->velocity().x, v.x);
-    EXPECT_EQ(r.rb->velocity().y, v.y);
-    EXPECT_EQ(r.rb->gravityScale(), gravity);
-    EXPECT_FALSE(r.controller->isJumping);
-    EXPECT_EQ(r.controller->spriteRenderer->sprite(), sprite);
-}
-
 struct RankLogCase {
     int bestScorePro;
     const char* line;
@@ -620,10 +463,9 @@ const RankLogCase kRankLogCases[] = {{0, "False", "True"}, {100000, "True", "Fal
 TEST(S_Player, TheRankLineIsLoggedOncePerScene) {
     for (const RankLogCase& c : kRankLogCases) {
         SCOPED_TRACE(c.line);
-        S_Instance::Reset();
-        S_Instance::bestScorePro = c.bestScorePro;
         Course r;
         ASSERT_LOADED(r);
+        S_Instance::bestScorePro = c.bestScorePro;
         r.frames(20);
         EXPECT_EQ(r.t.engine.log().count(c.line), 1);
         EXPECT_EQ(r.t.engine.log().count(c.notLine), 0);
@@ -638,7 +480,6 @@ TEST(S_Player, TheRankLineIsLoggedOncePerScene) {
 
 // Branches of the glide step and the contact handlers that a plain run never reaches.
 TEST(S_Player, SinkingOnTheGroundWithTheFingerDownJumps) {
-    S_Instance::Reset();
     Course r;
     ASSERT_LOADED(r);
     r.frames(2);
@@ -666,7 +507,6 @@ TEST(S_Player, AVentLiftsWithGravityMinusThreeBothAtGlideStartAndWhileRising) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        S_Instance::Reset();
         Course r;
         ASSERT_LOADED(r);
         r.startInTheAir();
@@ -681,7 +521,6 @@ TEST(S_Player, AVentLiftsWithGravityMinusThreeBothAtGlideStartAndWhileRising) {
 }
 
 TEST(S_Player, AContactEndActsEvenWhileTheControllerIsDisabled) {
-    S_Instance::Reset();
     Course r;
     ASSERT_LOADED(r);
     r.frames(2);

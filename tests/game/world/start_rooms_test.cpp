@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/player/Modes.h"
 #include "game/world/RoomProof.h"
 #include "game/world/S_RoomSpawner.h"
 #include "tests/support/TestEngine.h"
@@ -64,9 +65,10 @@ TEST(StartRooms, LeaveMoreThanThreeSecondsBeforeAOnePressObstacleOfEightFrames) 
 
 // The scenes put them there: the start room at the origin and the first room after it.
 TEST(StartRooms, EachModeSceneBeginsWithItsStartRoomAndItsFirstRoom) {
-    for (char mode : std::string("NGTFS")) {
-        SCOPED_TRACE(mode);
-        std::ifstream in(test::gameData() + "/scenes/Scene_" + mode + ".json");
+    for (const ModeInfo& m : kModes) {
+        const char mode = m.letter;
+        SCOPED_TRACE(m.scene);
+        std::ifstream in(test::gameData() + "/scenes/" + m.scene + ".json");
         const nlohmann::json scene = nlohmann::json::parse(in, nullptr, true, true);
         std::string startRoom, firstRoom;
         for (const auto& o : scene["objects"]) {
