@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <thread>
@@ -71,6 +72,12 @@ struct BoardsService::Impl {
           players(config.playerPerMinute, config.playerBurst),
           addresses(config.addressPerMinute, config.addressBurst),
           queue(config.verifiers, config.queue) {}
+
+    bool originAllowed(const httplib::Request& req) const {
+        const std::string origin = req.get_header_value("Origin");
+        return !origin.empty() &&
+               std::find(config.allowedOrigins.begin(), config.allowedOrigins.end(), origin) != config.allowedOrigins.end();
+    }
 
     bool limited(RateLimiter& limiter, const std::string& key, const char* who, httplib::Response& res) {
         const double wait = limiter.take(key);
@@ -235,11 +242,31 @@ BoardsService::BoardsService(ServiceConfig config, double databaseWaitSeconds) {
         if (res.status == 404) return refuse(res, 404, "not-found", "no such resource");
         refuse(res, res.status, "bad-request", "the request cannot be served", "error");
     });
+    // A page on an allowed origin may read every answer, its Retry-After included; a
+    // preflight is answered before routing, so it never reaches a handler.
+    i.server.set_pre_routing_handler([&i](const httplib::Request& req, httplib::Response& res) {
+        if (req.method != "OPTIONS") return httplib::Server::HandlerResponse::Unhandled;
+        if (!i.originAllowed(req)) {
+            refuse(res, 403, "origin-not-allowed", "this service does not answer pages from that origin");
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        res.status = 204;
+        res.set_header("Access-Control-Allow-Methods", "GET, POST");
+        res.set_header("Access-Control-Allow-Headers", std::string("Content-Type, ") + kSignatureHeader);
+        res.set_header("Access-Control-Max-Age", "600");
+        return httplib::Server::HandlerResponse::Handled;
+    });
+    i.server.set_post_routing_handler([&i](const httplib::Request& req, httplib::Response& res) {
+        res.set_header("Vary", "Origin");
+        if (!i.originAllowed(req)) return;
+        res.set_header("Access-Control-Allow-Origin", req.get_header_value("Origin"));
+        res.set_header("Access-Control-Expose-Headers", "Retry-After");
+    });
     i.server.Post("/v1/scores", i.guarded(&Impl::submit));
     i.server.Get(R"(/v1/boards/([a-z]+))", i.guarded(&Impl::top));
     i.server.Get(R"(/v1/boards/([a-z]+)/players/([0-9a-f]{64}))", i.guarded(&Impl::player));
     i.server.Get("/v1/health", [&i](const httplib::Request&, httplib::Response& res) {
-        answer(res, 200, {{"status", "ok"}, {"fingerprint", i.verifier.fingerprint()}, {"waiting", i.queue.waiting()}});
+        answer(res, 200, {{"status", "ok"}, {"fingerprint", i.verifier.fingerprint()}, {"fingerprints", i.verifier.fingerprints()}, {"waiting", i.queue.waiting()}});
     });
     if (i.config.port == 0) port_ = i.server.bind_to_any_port(i.config.listen);
     else port_ = i.server.bind_to_port(i.config.listen, i.config.port) ? i.config.port : -1;

@@ -5,6 +5,7 @@
 //   GET  /v1/boards/{board}?top=N          the best N players of a board (N 1..100, default 10)
 //   GET  /v1/boards/{board}/players/{id}   a player's best and rank there
 //   GET  /v1/health                        up, and which build's recordings it plays
+//   OPTIONS any of them                    a browser's preflight, for the allowed origins
 //
 // Every answer is an object with "status" ("ok", "accepted", "refused", "error"); one that
 // is not "ok" or "accepted" carries "reason" (a word a program can test) and "message" (a
@@ -15,6 +16,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "server/ReplayVerifier.h"
 
@@ -35,6 +37,11 @@ struct ServiceConfig {
     size_t maxRecording = 3u << 20;
     double playerPerMinute = 6, playerBurst = 20;
     double addressPerMinute = 60, addressBurst = 120;
+    // The web pages that may call the service from a browser ("https://host" or
+    // "http://host:port", exactly as the browser sends Origin). None by default: a hosted
+    // service names the page it serves the game from. No credentials are ever allowed, and
+    // no wildcard: players sign, they do not log in.
+    std::vector<std::string> allowedOrigins;
 };
 
 class BoardsService {

@@ -77,23 +77,36 @@ std::string recordingDigest(const std::string& text) {
     return sha256Hex(kept.text());
 }
 
-ReplayVerifier::ReplayVerifier(VerifierConfig config) : config_(std::move(config)) {
-    // A session of one frame leaves a recording whose fingerprint is the one every
-    // recording of this build carries.
-    Scratch probe(config_.workDir);
+namespace {
+// A session of one frame leaves a recording whose fingerprint is the one every recording of
+// that build carries.
+std::string probe(const std::string& game, const std::string& workDir) {
+    Scratch probe(workDir);
     const fs::path data = probe.path() / "data";
-    ChildResult r = runChild({config_.game, "--headless", "--frames", "1", "--data-dir", data.string()},
+    ChildResult r = runChild({game, "--headless", "--frames", "1", "--data-dir", data.string()},
                              {"TMPDIR=" + probe.path().string()}, (probe.path() / "out").string(),
                              (probe.path() / "err").string(), 60);
-    if (!r.started) throw std::runtime_error("cannot start the game " + config_.game);
+    if (!r.started) throw std::runtime_error("cannot start the game " + game);
     if (r.exitCode != 0)
-        throw std::runtime_error("the game " + config_.game + " failed a one-frame session: " +
-                                 lastLine(readAll(probe.path() / "err")));
+        throw std::runtime_error("the game " + game + " failed a one-frame session: " + lastLine(readAll(probe.path() / "err")));
     eng::Replay replay;
     std::string error;
     if (!replay.load((data / "replays" / "run-000001.replay").string(), error) || !replay.find("fingerprint"))
-        throw std::runtime_error("the game " + config_.game + " left no recording to learn its build from: " + error);
-    fingerprint_ = *replay.find("fingerprint");
+        throw std::runtime_error("the game " + game + " left no recording to learn its build from: " + error);
+    return *replay.find("fingerprint");
+}
+} // namespace
+
+ReplayVerifier::ReplayVerifier(VerifierConfig config) : config_(std::move(config)) {
+    fingerprint_ = probe(config_.game, config_.workDir);
+    games_[fingerprint_] = config_.game;
+    for (const std::string& game : config_.moreGames) games_.emplace(probe(game, config_.workDir), game);
+}
+
+std::vector<std::string> ReplayVerifier::fingerprints() const {
+    std::vector<std::string> out;
+    for (const auto& [fingerprint, game] : games_) out.push_back(fingerprint);
+    return out;
 }
 
 Verdict ReplayVerifier::precheck(const std::string& text) const {
@@ -102,9 +115,10 @@ Verdict ReplayVerifier::precheck(const std::string& text) const {
     if (!replay.parse(text, error)) return verdict(Verdict::Kind::Edited, "the recording is damaged or edited (line " + error + ")");
     const std::string* fingerprint = replay.find("fingerprint");
     if (!fingerprint) return verdict(Verdict::Kind::Edited, "the recording names no build");
-    if (*fingerprint != fingerprint_)
+    if (!games_.count(*fingerprint))
         return verdict(Verdict::Kind::OtherBuild, "the recording was made by another build of the game or on other data (" +
-                                                      fingerprint->substr(0, 80) + "); this service plays " + fingerprint_);
+                                                      fingerprint->substr(0, 80) + "); this service plays " + fingerprint_ +
+                                                      (games_.size() > 1 ? " and " + std::to_string(games_.size() - 1) + " more" : ""));
     // A player's session starts at the main menu at the ordinary pace; --scene and
     // --time-scale are the developers' and the tests'.
     const std::string* scene = replay.find("scene");
@@ -123,7 +137,11 @@ Verdict ReplayVerifier::play(const std::string& text, const std::string& board, 
     Scratch work(config_.workDir);
     const fs::path file = work.path() / "run.replay";
     writeAll(file, text);
-    ChildResult r = runChild({config_.game, "--replay", file.string(), "--headless", "--dump-state"},
+    eng::Replay header;
+    std::string error;
+    header.parse(text, error);  // it parsed in precheck, and names one of the games
+    const std::string& game = games_.at(*header.find("fingerprint"));
+    ChildResult r = runChild({game, "--replay", file.string(), "--headless", "--dump-state"},
                              {"TMPDIR=" + work.path().string()}, (work.path() / "out").string(),
                              (work.path() / "err").string(), config_.maxSeconds);
     if (!r.started) return verdict(Verdict::Kind::Failed, "the service cannot start the game to play the recording");

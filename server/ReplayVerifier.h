@@ -15,12 +15,17 @@
 // build and data, it starts at the main menu at the ordinary pace (as every player's session
 // does), and it is not longer than any run the service accepts (maxFrames).
 #include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace boards {
 
 struct VerifierConfig {
     std::string game;             // the tavrune program
+    // Other builds whose players' recordings are played too, each by its own program (the
+    // web build's is build-web/tavrune-node, the page's game under node).
+    std::vector<std::string> moreGames;
     std::string workDir;          // recordings and the playbacks' scratch folders go here
     uint64_t maxFrames = 108000;  // an hour at 30 frames a second
     double maxSeconds = 60;       // one playback's wall-clock bound
@@ -35,11 +40,13 @@ struct Verdict {
 
 class ReplayVerifier {
 public:
-    // Probes the game for the fingerprint its recordings carry; throws std::runtime_error
-    // when the game cannot be run.
+    // Probes each game for the fingerprint its recordings carry; throws std::runtime_error
+    // when one cannot be run.
     explicit ReplayVerifier(VerifierConfig config);
 
+    // The first game's, and every game's.
     const std::string& fingerprint() const { return fingerprint_; }
+    std::vector<std::string> fingerprints() const;
     const VerifierConfig& config() const { return config_; }
 
     // The checks that play nothing. Accepted means "worth playing"; `digest` is set then.
@@ -50,6 +57,7 @@ public:
 private:
     VerifierConfig config_;
     std::string fingerprint_;
+    std::map<std::string, std::string> games_;  // fingerprint, the program that plays its recordings
 };
 
 // The digest of the parts of a recording that decide what is played: the same run submitted

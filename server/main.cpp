@@ -20,7 +20,8 @@ constexpr const char* kUsage =
     "  --listen ADDRESS       the address to listen on (default 127.0.0.1)\n"
     "  --port N               the port (default 0: any free one)\n"
     "  --port-file FILE       write the port there once listening\n"
-    "  --game PATH            the tavrune program that plays recordings (default: beside this one)\n"
+    "  --game PATH            the tavrune program that plays recordings (default: beside this one);\n"
+    "                         again for more builds, e.g. build-web/tavrune-node for the web page's\n"
     "  --work-dir DIR         where recordings are played (default: a new folder in /tmp)\n"
     "  --verifiers N          recordings played at once (default: half the cores)\n"
     "  --queue N              submissions waiting to be played (default 32)\n"
@@ -29,7 +30,9 @@ constexpr const char* kUsage =
     "  --player-rate N        submissions a minute per player (default 6; 20 at once)\n"
     "  --address-rate N       submissions a minute per address (default 60; 120 at once)\n"
     "  --player-burst N       submissions one player may send at once (default 20)\n"
-    "  --address-burst N      submissions one address may send at once (default 120)\n";
+    "  --address-burst N      submissions one address may send at once (default 120)\n"
+    "  --allow-origin ORIGIN  a web page that may call the service, as http(s)://HOST[:PORT]\n"
+    "                         (again for more; default none)\n";
 
 boards::BoardsService* running = nullptr;
 
@@ -49,6 +52,12 @@ bool number(const std::string& text, double low, double high, double& out) {
     return !text.empty() && *end == '\0' && out >= low && out <= high;
 }
 
+// An origin as a browser sends it: a scheme, a host and perhaps a port, nothing after.
+bool isOrigin(const std::string& text) {
+    const size_t scheme = text.rfind("https://", 0) == 0 ? 8 : text.rfind("http://", 0) == 0 ? 7 : 0;
+    return scheme > 0 && text.size() > scheme && text.find_first_of("/?#*@ ", scheme) == std::string::npos;
+}
+
 std::string besideThisProgram(const char* name) {
     std::error_code ec;
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -61,6 +70,7 @@ int main(int argc, char** argv) {
     config.verifier.game = besideThisProgram("tavrune");
     config.verifiers = std::max(1u, std::thread::hardware_concurrency() / 2);
     std::string portFile, workDir;
+    int games = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--help" || a == "-h") {
@@ -74,7 +84,8 @@ int main(int argc, char** argv) {
         else if (a == "--listen") config.listen = v;
         else if (a == "--port" && number(v, 0, 65535, n)) config.port = static_cast<int>(n);
         else if (a == "--port-file") portFile = v;
-        else if (a == "--game") config.verifier.game = v;
+        else if (a == "--game" && games++ == 0) config.verifier.game = v;
+        else if (a == "--game") config.verifier.moreGames.push_back(v);
         else if (a == "--work-dir") workDir = v;
         else if (a == "--verifiers" && number(v, 1, 256, n)) config.verifiers = static_cast<int>(n);
         else if (a == "--queue" && number(v, 1, 100000, n)) config.queue = static_cast<size_t>(n);
@@ -84,6 +95,7 @@ int main(int argc, char** argv) {
         else if (a == "--address-rate" && number(v, 0, 1e6, n)) config.addressPerMinute = n;
         else if (a == "--player-burst" && number(v, 1, 1e6, n)) config.playerBurst = n;
         else if (a == "--address-burst" && number(v, 1, 1e6, n)) config.addressBurst = n;
+        else if (a == "--allow-origin" && isOrigin(v)) config.allowedOrigins.push_back(v);
         else return usage("bad option or value: " + a + " " + v);
     }
     if (config.conninfo.empty()) return usage("--db is needed");

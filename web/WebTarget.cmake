@@ -49,3 +49,28 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/sw.
   DEPENDS tavrune ${_web_page_files}
   COMMENT "Writing the page, the manifest and the service worker")
 add_custom_target(web_page ALL DEPENDS ${CMAKE_BINARY_DIR}/index.html)
+
+# The same game as a node program, for a score service that takes the page's scores: a page's
+# recordings name the web build, and only the web build's code plays them to the same end.
+# Linked from the same libraries, so it carries the page's build id; `tavrune-node` runs it.
+add_executable(tavrune-node ${CMAKE_SOURCE_DIR}/game/main.cpp)
+target_link_libraries(tavrune-node PRIVATE tavrune_game tavrune_sdl)
+target_compile_definitions(tavrune-node PRIVATE TAVRUNE_HAS_SDL=1)
+target_link_options(tavrune-node PRIVATE
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=1048576 -sEXIT_RUNTIME=1
+  -sENVIRONMENT=node -sMODULARIZE=0 -lnodefs.js -sWASM_ASYNC_COMPILATION=0
+  "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','UTF8ToString']"
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/sdl-library-functions.json
+  "SHELL:--extern-pre-js ${CMAKE_SOURCE_DIR}/web/node-pre.js"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"
+  "SHELL:--preload-file ${_web_package}/assets@/assets"
+  "SHELL:--preload-file ${_web_font}@${_web_font}")
+set_property(TARGET tavrune-node APPEND PROPERTY LINK_DEPENDS ${_web_package}/assets/sprites.json ${_web_data}
+  ${CMAKE_SOURCE_DIR}/web/node-pre.js)
+set_target_properties(tavrune-node PROPERTIES OUTPUT_NAME tavrune-node SUFFIX .js)
+add_dependencies(tavrune-node web_assets)
+# Started without a shell, as the service starts a game program.
+file(WRITE ${CMAKE_BINARY_DIR}/tavrune-node
+  "#!/usr/bin/env node\n// The web build's game under node (see web/node-pre.js).\nrequire(require('path').join(__dirname, 'tavrune-node.js'));\n")
+file(CHMOD ${CMAKE_BINARY_DIR}/tavrune-node PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+  WORLD_READ WORLD_EXECUTE)

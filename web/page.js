@@ -144,6 +144,9 @@
     }
     return window.tavruneStarted ? JSON.parse(Module.ccall('tavrune_dump_state', 'string', [], [])) : null;
   };
+  // The text the object at that path shows ("UI_Leaderboard/Title"), or null.
+  window.tavruneText = (path) =>
+    (window.tavruneStarted ? JSON.parse(Module.ccall('tavrune_text', 'string', ['string'], [path])) : null);
   // Where the clickable button of that name is, in the game's reference pixels (1280x720), or null.
   window.tavruneButton = (name) =>
     (window.tavruneStarted ? JSON.parse(Module.ccall('tavrune_button', 'string', ['string'], [name])) : null);

@@ -9,7 +9,7 @@
 #include "game/services/PlayerNames.h"
 #include "game/services/BoardsClient.h"
 #include "game/services/BoardsProtocol.h"
-#include "game/services/OnlineBoards.h"
+#include "game/services/SubmissionQueue.h"
 #include "game/services/PlayerKey.h"
 #include "game/services/ScoreStore.h"
 #include "game/services/Services.h"
@@ -40,18 +40,17 @@ void printBoard(const char* title, const std::string& id, const ScoreStore::Boar
 }
 
 #ifndef __EMSCRIPTEN__
-// The online boards at the settings' address, after sending what waits in the queue.
+// The online boards at the settings' address. A listing only reads: no player key is made
+// and the queue is neither sent nor touched (the game sends it); the player's own best and
+// rank are asked for only when this install already has a key.
 int printOnline(const Settings& settings, const std::string& dataDir, const std::optional<std::string>& board) {
-    eng::Log log;
-    log.echoToStderr(eng::Log::Level::Warning);
-    PlayerKey key = PlayerKey::loadOrCreate(dataDir, log);
-    BoardsClient client(settings.boardsAddress);
-    std::vector<std::string> lines;
-    OnlineBoards::Pass sent = OnlineBoards::sendQueued(SubmissionQueue(dataDir), client, lines);
-    for (const std::string& l : lines) std::fprintf(stderr, "tavrune scores: %s\n", l.c_str());
-    if (sent.accepted + sent.refused > 0 || sent.waiting > 0)
-        std::printf("sent %d waiting score%s: %d accepted, %d refused, %d still waiting\n\n", sent.accepted + sent.refused,
-                    sent.accepted + sent.refused == 1 ? "" : "s", sent.accepted, sent.refused, sent.waiting);
+    std::string why;
+    const PlayerKey key = PlayerKey::load(dataDir, why);
+    if (!why.empty()) std::fprintf(stderr, "tavrune scores: the player key in %s cannot be used: %s\n", dataDir.c_str(), why.c_str());
+    const BoardsClient client(settings.boardsAddress);
+    if (const size_t waiting = SubmissionQueue(dataDir).waiting().size())
+        std::printf("%zu score%s waiting in %s/%s to be sent by the game\n\n", waiting, waiting == 1 ? "" : "s",
+                    dataDir.c_str(), SubmissionQueue::kFolder);
     const std::string name = boards::cleanName(settings.profileName.empty() ? systemUserName() : settings.profileName);
     bool first = true;
     for (const char* b : {"normal", "pro"}) {
@@ -67,6 +66,8 @@ int printOnline(const Settings& settings, const std::string& dataDir, const std:
         first = false;
         printBoard(b == std::string("normal") ? "Normal" : "Pro", "online, " + settings.boardsAddress, *read, name);
     }
+    if (key.playerId.empty())
+        std::printf("\nthis install has no player at the online boards yet; the game makes one when it starts online\n");
     return 0;
 }
 #endif

@@ -1,9 +1,14 @@
 #include "game/services/BoardsProtocol.h"
 
+#ifndef __EMSCRIPTEN__
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <openssl/sha.h>
+#else
+#include <unistd.h>
+#endif
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -12,6 +17,7 @@
 namespace boards {
 
 namespace {
+#ifndef __EMSCRIPTEN__
 using PKey = std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)>;
 using MdCtx = std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)>;
 
@@ -21,6 +27,7 @@ PKey privateKey(const std::string& raw) {
     if (raw.size() != kPrivateKeyBytes) return PKey(nullptr, EVP_PKEY_free);
     return PKey(EVP_PKEY_new_raw_private_key(EVP_PKEY_ED25519, nullptr, bytesOf(raw), raw.size()), EVP_PKEY_free);
 }
+#endif
 
 // The length of the UTF-8 sequence starting at `i`, or 0 when it is not a valid one.
 size_t utf8Length(const std::string& s, size_t i, uint32_t& code) {
@@ -81,6 +88,18 @@ bool isHexId(const std::string& text, size_t chars) {
     return text.size() == chars && text.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
+std::string newPrivateKey() { return randomBytes(kPrivateKeyBytes); }
+
+#ifdef __EMSCRIPTEN__
+// The browser's crypto.getRandomValues, through the C library.
+std::string randomBytes(size_t count) {
+    std::string out(count, '\0');
+    for (size_t done = 0; done < count; done += 256)
+        if (::getentropy(out.data() + done, std::min<size_t>(256, count - done)) != 0)
+            throw std::runtime_error("the browser's random source failed");
+    return out;
+}
+#else
 std::string randomBytes(size_t count) {
     std::string out(count, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char*>(out.data()), static_cast<int>(count)) != 1)
@@ -93,8 +112,6 @@ std::string sha256Hex(const std::string& bytes) {
     SHA256(bytesOf(bytes), bytes.size(), digest);
     return toHex(std::string(reinterpret_cast<char*>(digest), sizeof digest));
 }
-
-std::string newPrivateKey() { return randomBytes(kPrivateKeyBytes); }
 
 std::string playerIdOf(const std::string& raw) {
     PKey key = privateKey(raw);
@@ -129,5 +146,6 @@ bool verify(const std::string& playerId, const std::string& message, const std::
     if (!key || !ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1) return false;
     return EVP_DigestVerify(ctx.get(), bytesOf(*signature), signature->size(), bytesOf(message), message.size()) == 1;
 }
+#endif
 
 } // namespace boards

@@ -38,15 +38,19 @@ bool isHexId(const std::string& text, size_t chars);
 
 // Bytes from the system's random source.
 std::string randomBytes(size_t count);
-std::string sha256Hex(const std::string& bytes);
-
 // A new private key (kPrivateKeyBytes raw bytes).
 std::string newPrivateKey();
+
+// A web page signs with the browser's own Ed25519 (WebSigner.h), which only answers later;
+// these are OpenSSL's, for the native game and the service.
+#ifndef __EMSCRIPTEN__
+std::string sha256Hex(const std::string& bytes);
 // The player id (hex public key) of a private key; empty when the key is not usable.
 std::string playerIdOf(const std::string& privateKey);
 // The hex signature of `message`; empty when the key is not usable.
 std::string sign(const std::string& privateKey, const std::string& message);
 // Whether `signatureHex` is the signature of `message` by the player `playerId`.
 bool verify(const std::string& playerId, const std::string& message, const std::string& signatureHex);
+#endif
 
 } // namespace boards

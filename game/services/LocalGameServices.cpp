@@ -108,29 +108,54 @@ void LocalGameServices::showLeaderboardUI() {
 }
 
 void LocalGameServices::readBoards() {
-    std::string player = signedIn_ ? profileName_ : std::string();
     std::string address = online_ ? online_->address() : std::string();
     std::string onlineId = online_ ? online_->playerId() : std::string();
-    worker_.post([this, player, normal = normalBoard_, pro = proBoard_, address, onlineId]() -> BackgroundWorker::Result {
-        ScoreStore::Board boards[2];
-        std::string title;
-#ifndef __EMSCRIPTEN__
-        if (!address.empty()) {
+#ifdef __EMSCRIPTEN__
+    // The page's fetch answers on a later frame; the local boards are read only when the
+    // online ones cannot be.
+    if (!address.empty()) {
+        const BoardsClient client(address);
+        std::weak_ptr<bool> alive = alive_;  // the answers may come after this object is gone
+        client.board("normal", onlineId, [this, alive, client, onlineId](std::optional<ScoreStore::Board> n, std::string) {
+            if (alive.expired()) return;
+            if (!n) return readLocalBoards("Leaderboards (offline)");
+            client.board("pro", onlineId, [this, alive, n](std::optional<ScoreStore::Board> p, std::string) {
+                if (alive.expired()) return;
+                if (!p) return readLocalBoards("Leaderboards (offline)");
+                showOnlineBoards(*n, *p);
+            });
+        });
+        return;
+    }
+#else
+    if (!address.empty()) {
+        worker_.post([this, address, onlineId]() -> BackgroundWorker::Result {
             BoardsClient client(address);
             std::string error;
             std::optional<ScoreStore::Board> n = client.board("normal", onlineId, error);
             std::optional<ScoreStore::Board> p = n ? client.board("pro", onlineId, error) : std::nullopt;
-            if (n && p)
-                return [this, player, b0 = *n, b1 = *p] {
-                    deferred_.post(0, [this, player, b0, b1] {
-                        if (!screen_) return;
-                        screen_->setTitle("Online leaderboards");
-                        screen_->showBoards(b0, b1, player);
-                    });
-                };
-            title = "Leaderboards (offline)";
-        }
+            if (n && p) return [this, b0 = *n, b1 = *p] { showOnlineBoards(b0, b1); };
+            return [this] { readLocalBoards("Leaderboards (offline)"); };
+        });
+        return;
+    }
 #endif
+    readLocalBoards({});
+}
+
+void LocalGameServices::showOnlineBoards(const ScoreStore::Board& normal, const ScoreStore::Board& pro) {
+    const std::string player = signedIn_ ? profileName_ : std::string();
+    deferred_.post(0, [this, player, normal, pro] {
+        if (!screen_) return;  // closed before the boards arrived
+        screen_->setTitle("Online leaderboards");
+        screen_->showBoards(normal, pro, player);
+    });
+}
+
+void LocalGameServices::readLocalBoards(const std::string& title) {
+    std::string player = signedIn_ ? profileName_ : std::string();
+    worker_.post([this, player, title, normal = normalBoard_, pro = proBoard_]() -> BackgroundWorker::Result {
+        ScoreStore::Board boards[2];
         ScoreStore::Outcome outcomes[2] = {store_.read(normal, player, boards[0]), store_.read(pro, player, boards[1])};
         return [this, player, title, b0 = boards[0], b1 = boards[1], o0 = outcomes[0], o1 = outcomes[1]] {
             deferred_.post(0, [this, player, title, b0, b1, o0, o1] {

@@ -73,6 +73,9 @@ private:
     void submit(Report report);
     void finish(Report report, const ScoreStore::Outcome& outcome);
     void readBoards();
+    void showOnlineBoards(const ScoreStore::Board& normal, const ScoreStore::Board& pro);
+    // The local boards on the screen; `title` (when not empty) says they stand in for the online ones.
+    void readLocalBoards(const std::string& title);
     void debug(const std::string& line);
 
     eng::Engine& engine_;
@@ -88,6 +91,9 @@ private:
     DeferredCalls deferred_;
     eng::Ref<S_LeaderboardScreen> screen_;
     OnlineBoards* online_ = nullptr;
+#ifdef __EMSCRIPTEN__
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+#endif
     ScoreStore store_;         // used on the worker thread only
     BackgroundWorker worker_;  // last: stopped first, while the store still exists
 };

@@ -5,8 +5,15 @@
 
 #include <nlohmann/json.hpp>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/core/Log.h"
 #include "game/services/BoardsProtocol.h"
+#ifdef __EMSCRIPTEN__
+#include "game/services/WebSigner.h"
+#endif
 
 namespace {
 uint64_t nowMs() {
@@ -16,8 +23,40 @@ uint64_t nowMs() {
 
 // The service is away or asks us to wait: try again later. Any other answer is final.
 bool mustWait(int status) { return status == 0 || status == 408 || status == 429 || status >= 500; }
+
+std::string newSubmissionId() { return boards::toHex(boards::randomBytes(boards::kSubmissionIdChars / 2)); }
 } // namespace
 
+std::string OnlineBoards::body(const PlayerKey& key, const std::string& submissionId, const std::string& board,
+                               const std::string& name, int64_t score, const std::string& recording) {
+    return nlohmann::json{{"submission", submissionId}, {"board", board}, {"player", key.playerId},
+                          {"name", name},             {"score", score}, {"recording", recording}}
+        .dump();
+}
+
+bool OnlineBoards::settle(const SubmissionQueue& queue, const std::filesystem::path& file, const BoardsClient::Answer& a,
+                          size_t left, Pass& pass, std::vector<std::string>& log) {
+    if (mustWait(a.status)) {
+        pass.away = "the service cannot take scores now (" +
+                    (a.status == 0 ? a.error : std::to_string(a.status) + " " + a.message()) + "); " +
+                    std::to_string(left) + " waiting";
+        pass.retryAfter = a.retryAfter;
+        pass.waiting = static_cast<int>(left);
+        return false;
+    }
+    if (a.status == 200 || a.status == 201) {
+        queue.remove(file);
+        ++pass.accepted;
+    } else {
+        log.push_back("the service refused a score (" + std::to_string(a.status) + " " + a.reason() + ": " + a.message() +
+                      "); kept as " + file.filename().string() + ".refused");
+        queue.setAside(file);
+        ++pass.refused;
+    }
+    return true;
+}
+
+#ifndef __EMSCRIPTEN__
 OnlineBoards::OnlineBoards(Config config, PlayerKey key)
     : config_(std::move(config)), key_(std::move(key)), queue_(config_.dataDir), thread_([this] { run(); }) {}
 
@@ -32,14 +71,12 @@ OnlineBoards::~OnlineBoards() {
 
 SubmissionQueue::Item OnlineBoards::sign(const PlayerKey& key, const std::string& submissionId, const std::string& board,
                                          const std::string& name, int64_t score, const std::string& recording) {
-    const std::string body = nlohmann::json{{"submission", submissionId}, {"board", board}, {"player", key.playerId},
-                                            {"name", name},             {"score", score}, {"recording", recording}}
-                                 .dump();
-    return {body, boards::sign(key.privateKey, body)};
+    const std::string text = body(key, submissionId, board, name, score, recording);
+    return {text, boards::sign(key.privateKey, text)};
 }
 
 void OnlineBoards::submit(const std::string& board, int64_t score, std::string recording) {
-    const std::string id = boards::toHex(boards::randomBytes(boards::kSubmissionIdChars / 2));
+    const std::string id = newSubmissionId();
     SubmissionQueue::Item item = sign(key_, id, board, config_.displayName, score, recording);
     {
         std::lock_guard lock(mutex_);
@@ -75,24 +112,8 @@ OnlineBoards::Pass OnlineBoards::sendQueued(const SubmissionQueue& queue, const 
             ++pass.refused;
             continue;
         }
-        BoardsClient::Answer a = client.post("/v1/scores", item->body, item->signature);
-        if (mustWait(a.status)) {
-            pass.away = "the service cannot take scores now (" +
-                        (a.status == 0 ? a.error : std::to_string(a.status) + " " + a.message()) + "); " +
-                        std::to_string(files.size() - i) + " waiting";
-            pass.retryAfter = a.retryAfter;
-            pass.waiting = static_cast<int>(files.size() - i);
-            return pass;
-        }
-        if (a.status == 200 || a.status == 201) {
-            queue.remove(files[i]);
-            ++pass.accepted;
-        } else {
-            log.push_back("the service refused a score (" + std::to_string(a.status) + " " + a.reason() + ": " + a.message() +
-                          "); kept as " + files[i].filename().string() + ".refused");
-            queue.setAside(files[i]);
-            ++pass.refused;
-        }
+        const BoardsClient::Answer a = client.post("/v1/scores", item->body, item->signature);
+        if (!settle(queue, files[i], a, files.size() - i, pass, log)) return pass;
     }
     return pass;
 }
@@ -157,3 +178,95 @@ void OnlineBoards::run() {
     busy_ = false;
     idle_.notify_all();
 }
+#else
+// The page's side: the same queue and answers, driven by pump() on the page's one thread.
+OnlineBoards::OnlineBoards(Config config, PlayerKey key)
+    : config_(std::move(config)), key_(std::move(key)), queue_(config_.dataDir), client_(config_.address),
+      backoff_(config_.firstRetrySeconds) {
+    web::playerIdOf(key_.privateKey, [this, alive = alive_](std::string id, std::string error) {
+        if (!*alive) return;
+        if (id.empty()) {
+            noSigning_ = error;
+            lines_.push_back("scores are not sent online: " + error);
+            return;
+        }
+        key_.playerId = std::move(id);
+        signNext();
+    });
+}
+
+OnlineBoards::~OnlineBoards() { *alive_ = false; }
+
+void OnlineBoards::submit(const std::string& board, int64_t score, std::string recording) {
+    if (!noSigning_.empty()) return;
+    unsigned_.push_back({newSubmissionId(), board, score, std::move(recording)});
+    nextTry_ = 0;  // a new run is a good moment to try again
+    signNext();
+}
+
+void OnlineBoards::signNext() {
+    if (signing_ || key_.playerId.empty() || unsigned_.empty()) return;
+    signing_ = true;
+    const Run& run = unsigned_.front();
+    auto text = std::make_shared<std::string>(body(key_, run.id, run.board, config_.displayName, run.score, run.recording));
+    web::sign(key_.privateKey, *text, [this, alive = alive_, text](std::string signature, std::string error) {
+        if (!*alive) return;
+        signing_ = false;
+        const std::string id = unsigned_.front().id;
+        unsigned_.pop_front();
+        if (signature.empty()) lines_.push_back("a score is not sent online: " + error);
+        else if (std::string why = queue_.add({*text, signature}, id, nowMs()); !why.empty())
+            lines_.push_back("a score is not kept for sending: " + why);
+        else
+            look_ = true;
+        signNext();
+        sendNext();
+    });
+}
+
+void OnlineBoards::waited(const Pass& pass) {
+    // Said once until the service answers again, not at every retry.
+    if (!saidAway_) lines_.push_back(pass.away);
+    saidAway_ = true;
+    nextTry_ = emscripten_get_now() + 1000 * std::max(backoff_, pass.retryAfter);
+    backoff_ = std::min(backoff_ * 2, config_.maxRetrySeconds);
+}
+
+void OnlineBoards::sendNext() {
+    if (sending_ || key_.playerId.empty()) return;
+    if (nextTry_ > 0) {
+        if (emscripten_get_now() < nextTry_) return;
+        nextTry_ = 0;
+        look_ = true;
+    }
+    // The folder is listed only when something may have come or gone, not at every frame.
+    if (!look_) return;
+    const std::vector<std::filesystem::path> files = queue_.waiting();
+    look_ = !files.empty();
+    if (files.empty()) return;
+    std::string error;
+    std::optional<SubmissionQueue::Item> item = queue_.read(files.front(), error);
+    if (!item) {
+        lines_.push_back(error + "; kept aside as .refused");
+        return sendNext();
+    }
+    sending_ = true;
+    client_.post("/v1/scores", item->body, item->signature,
+                 [this, alive = alive_, file = files.front(), left = files.size()](BoardsClient::Answer a) {
+                     if (!*alive) return;
+                     sending_ = false;
+                     Pass pass;
+                     if (!settle(queue_, file, a, left, pass, lines_)) return waited(pass);
+                     saidAway_ = false;
+                     backoff_ = config_.firstRetrySeconds;
+                     nextTry_ = 0;
+                     sendNext();
+                 });
+}
+
+void OnlineBoards::pump(eng::Log& log) {
+    sendNext();
+    for (std::string& l : lines_) log.warning("online boards: " + l);
+    lines_.clear();
+}
+#endif

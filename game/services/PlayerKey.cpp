@@ -27,20 +27,32 @@ bool writePrivate(const fs::path& path, const std::string& text) {
 }
 } // namespace
 
-PlayerKey PlayerKey::loadOrCreate(const std::string& dataDir, eng::Log& log) {
+PlayerKey PlayerKey::load(const std::string& dataDir, std::string& why) {
     const fs::path path = fs::path(dataDir) / kKeyFile;
     std::error_code ec;
-    if (fs::exists(path, ec)) {
-        std::string text, why;
-        if (eng::readBoundedFile(path.string(), 256, text, why)) {
-            while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-            std::optional<std::string> raw = boards::fromHex(text);
-            if (raw && raw->size() == boards::kPrivateKeyBytes) {
-                std::string id = boards::playerIdOf(*raw);
-                if (!id.empty()) return {*raw, id};
-            }
-            why = "it does not hold a key";
-        }
+    if (!fs::exists(path, ec)) return {};
+    std::string text;
+    if (!eng::readBoundedFile(path.string(), 256, text, why)) return {};
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    std::optional<std::string> raw = boards::fromHex(text);
+    if (raw && raw->size() == boards::kPrivateKeyBytes) {
+#ifdef __EMSCRIPTEN__
+        return {*raw, {}};  // the page learns the id from the browser (WebSigner.h)
+#else
+        std::string id = boards::playerIdOf(*raw);
+        if (!id.empty()) return {*raw, id};
+#endif
+    }
+    why = "it does not hold a key";
+    return {};
+}
+
+PlayerKey PlayerKey::loadOrCreate(const std::string& dataDir, eng::Log& log) {
+    const fs::path path = fs::path(dataDir) / kKeyFile;
+    std::string why;
+    if (PlayerKey there = load(dataDir, why); !there.privateKey.empty()) return there;
+    std::error_code ec;
+    if (!why.empty()) {
         fs::rename(path, path.string() + ".bad", ec);
         log.warning("online boards: " + path.string() + " cannot be used (" + why + "); kept as " + kKeyFile +
                     ".bad, and a new player is made");
@@ -56,6 +68,8 @@ PlayerKey PlayerKey::loadOrCreate(const std::string& dataDir, eng::Log& log) {
         log.warning("online boards: cannot write " + path.string() + "; scores are not sent online");
         return {};
     }
+#ifndef __EMSCRIPTEN__
     key.playerId = boards::playerIdOf(key.privateKey);
+#endif
     return key;
 }

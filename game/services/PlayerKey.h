@@ -12,9 +12,12 @@ class Log;
 
 struct PlayerKey {
     std::string privateKey;  // raw bytes
-    std::string playerId;
+    std::string playerId;    // in a web page, empty here: the browser derives it later
 
-    // Reads the key in `dataDir`, or makes and writes one. An empty playerId means none could
-    // be made or written (logged); the boards are then not used.
+    // Reads the key in `dataDir`, or makes and writes one. An empty privateKey means none
+    // could be made or written (logged); the boards are then not used.
     static PlayerKey loadOrCreate(const std::string& dataDir, eng::Log& log);
+    // Reads the key in `dataDir` and changes nothing there: an empty privateKey when there is
+    // none, or with `why` set when the file cannot be used.
+    static PlayerKey load(const std::string& dataDir, std::string& why);
 };

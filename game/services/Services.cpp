@@ -7,8 +7,12 @@
 #include "engine/Engine.h"
 #include "engine/data/BoundedFile.h"
 #include "engine/platform/replay/ReplayWriter.h"
+#include "game/services/BoardsClient.h"
 #include "game/services/BoardsProtocol.h"
 #include "game/services/OnlineBoards.h"
+#ifdef __EMSCRIPTEN__
+#include "game/services/WebSigner.h"
+#endif
 #include "game/services/LocalGameServices.h"
 #include "game/services/LocalRewardedVideo.h"
 #include "game/services/PlayerNames.h"
@@ -41,19 +45,20 @@ Services::Services(eng::Engine& engine, Settings settings)
     engine.hosted().provide(this);
     frameHook_ = engine.hosted().addFrameHook([this] {
         video_->pump();
-        gameServices_->pump();
-#ifndef __EMSCRIPTEN__
-        if (online_) online_->pump(engine_.log());
+        // The page's fetches and signatures answer between frames; they are taken here.
+        BoardsClient::deliver();
+#ifdef __EMSCRIPTEN__
+        web::deliverSigned();
 #endif
+        gameServices_->pump();
+        if (online_) online_->pump(engine_.log());
     });
 }
 
 Services::~Services() {
     engine_.hosted().removeFrameHook(frameHook_);
     gameServices_->setOnlineBoards(nullptr);
-#ifndef __EMSCRIPTEN__
     online_.reset();
-#endif
     if (engine_.hosted().get<Services>() == this) engine_.hosted().provide<Services>(nullptr);
 }
 
@@ -63,14 +68,9 @@ RewardedVideoService& Services::video() { return *video_; }
 GameServicesClient& Services::gameServices() { return *gameServices_; }
 
 void Services::goOnline(eng::ReplayWriter& recording) {
-#ifdef __EMSCRIPTEN__
-    if (settings_.gameServicesMode == "online")
-        engine_.log().warning("the online boards are not in the web build yet; the local boards are used");
-}
-#else
     if (settings_.gameServicesMode != "online" || online_) return;
     PlayerKey key = PlayerKey::loadOrCreate(engine_.config().dataDir, engine_.log());
-    if (key.playerId.empty()) return;
+    if (key.privateKey.empty()) return;
     recording_ = &recording;
     const std::string name = settings_.profileName.empty() ? systemUserName() : settings_.profileName;
     online_ = std::make_unique<OnlineBoards>(
@@ -78,11 +78,8 @@ void Services::goOnline(eng::ReplayWriter& recording) {
     gameServices_->setOnlineBoards(online_.get());
 }
 
-#endif
-
 void Services::runReported(int64_t score, bool proMode) {
     reported_.push_back({proMode, score});
-#ifndef __EMSCRIPTEN__
     if (!online_ || !recording_ || !recording_->isOpen()) return;
     // The boards play the session up to this frame: what the recording holds so far, closed
     // there as an unfinished session's is (no digest: the session goes on).
@@ -95,5 +92,4 @@ void Services::runReported(int64_t score, bool proMode) {
     }
     text += "end " + std::to_string(recording_->frames()) + "\n";
     online_->submit(proMode ? "pro" : "normal", score, std::move(text));
-#endif
 }

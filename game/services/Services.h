@@ -53,11 +53,7 @@ public:
     // recording is `recording` (it must outlive this object). Not called for a recording
     // played back, which must never send anything.
     void goOnline(eng::ReplayWriter& recording);
-#ifndef __EMSCRIPTEN__
     OnlineBoards* online() { return online_.get(); }
-#else
-    OnlineBoards* online() { return nullptr; }
-#endif
 
     // The local implementations, for tests and the tools.
     LocalRewardedVideo& localVideo() { return *video_; }
@@ -71,9 +67,7 @@ private:
     std::unique_ptr<LocalGameServices> gameServices_;
     std::vector<ReportedRun> reported_;
     eng::ReplayWriter* recording_ = nullptr;
-#ifndef __EMSCRIPTEN__
     std::unique_ptr<OnlineBoards> online_;
-#endif
     int frameHook_ = 0;
 };
 

@@ -6,11 +6,15 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/Text.h"
 #include "game/state/StateDump.h"
 
 namespace {
@@ -81,6 +85,35 @@ EMSCRIPTEN_KEEPALIVE const char* tavrune_button(const char* name) {
         text = "{\"x\":" + std::to_string(r.x) + ",\"y\":" + std::to_string(r.y) + ",\"width\":" +
                std::to_string(r.width) + ",\"height\":" + std::to_string(r.height) + "}";
         break;
+    }
+    return text.c_str();
+}
+// The text shown by the object at `path` ("UI_Leaderboard/Title": names from a parent down),
+// as JSON; "null" when there is none.
+EMSCRIPTEN_KEEPALIVE const char* tavrune_text(const char* path) {
+    static std::string text;
+    text = "null";
+    if (!session.engine) return text.c_str();
+    std::vector<std::string> names;
+    for (std::string rest = path;;) {
+        const size_t slash = rest.find('/');
+        names.push_back(rest.substr(0, slash));
+        if (slash == std::string::npos) break;
+        rest.erase(0, slash + 1);
+    }
+    for (eng::GameObject* o : session.engine->allObjects()) {
+        const eng::Text* t = o->getComponent<eng::Text>();
+        if (!t) continue;
+        const eng::GameObject* at = o;
+        size_t i = names.size();
+        while (i > 0 && at && at->name() == names[i - 1]) {
+            at = at->parent();
+            --i;
+        }
+        if (i == 0) {
+            text = nlohmann::json(t->text()).dump();
+            break;
+        }
     }
     return text.c_str();
 }

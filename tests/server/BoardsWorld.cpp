@@ -124,7 +124,7 @@ int64_t BoardsDatabase::count(const std::string& sql) { return scalar(conninfo_,
 
 ServiceInProcess::ServiceInProcess(const BoardsDatabase& db, const TempDir& dir, boards::ServiceConfig config) {
     config.conninfo = db.conninfo();
-    config.verifier.game = TAVRUNE_BINARY;
+    if (config.verifier.game.empty()) config.verifier.game = TAVRUNE_BINARY;
     config.verifier.workDir = dir.path().string();
     service_ = std::make_unique<boards::BoardsService>(config, 10);
     thread_ = std::thread([this] { service_->run(); });

@@ -49,7 +49,8 @@ private:
     std::string name_, conninfo_;
 };
 
-// The service in this process, on a free port.
+// The service in this process, on a free port; it plays recordings with the tavrune program
+// unless `tweak` names another.
 class ServiceInProcess {
 public:
     ServiceInProcess(const BoardsDatabase& db, const TempDir& dir, boards::ServiceConfig tweak = {});

@@ -6,12 +6,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/replay/ReplayWriter.h"
+#include "game/services/BoardsProtocol.h"
 #include "engine/ui/Text.h"
 #include "game/services/Leaderboards.h"
 #include "game/services/OnlineBoards.h"
@@ -58,6 +61,27 @@ std::string line(const std::string& text, const std::string& prefix) {
 
 size_t queued(const test::TempDir& player) { return SubmissionQueue((player.path() / "data").string()).waiting().size(); }
 
+// What the game's sender does with the queue when the service answers, in one pass.
+OnlineBoards::Pass sendQueue(const test::TempDir& player, const std::string& address) {
+    std::vector<std::string> lines;
+    return OnlineBoards::sendQueued(SubmissionQueue((player.path() / "data").string()), BoardsClient(address), lines);
+}
+
+// Every file and folder under `dir`, with each file's size and digest.
+std::vector<std::string> snapshot(const std::filesystem::path& dir) {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
+        std::string line = std::filesystem::relative(e.path(), dir).string();
+        if (e.is_regular_file())
+            line += " " + std::to_string(e.file_size()) + " " + boards::sha256Hex(test::readFile(e.path()));
+        else
+            line += "/";
+        out.push_back(line);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 } // namespace
 
 TEST(BoardsGame, AHeadlessSessionsRunRanksOnlineAndABetterPlayerRanksAboveIt) {
@@ -68,7 +92,9 @@ TEST(BoardsGame, AHeadlessSessionsRunRanksOnlineAndABetterPlayerRanksAboveIt) {
     goOnline(bea, service.address(), "Bea\x07\t Bold");
 
     ASSERT_EQ(playSession(ada, "1 click PlayButton\n400 click SkipButton\n", 403).exitCode, 0);
-    // The session ends three frames after its run: what it did not finish sending is sent now.
+    // The session ends three frames after its run: what it did not finish sending is in the
+    // queue, and goes as the game's sender sends it.
+    EXPECT_EQ(sendQueue(ada, service.address()).waiting, 0);
     test::Outcome first = test::runTavrune(ada, {"scores", "--online", "--board", "normal"});
     ASSERT_EQ(first.exitCode, 0) << first.err;
     EXPECT_NE(line(first.out, "  1. Ada ").find(" 531  "), std::string::npos) << first.out;
@@ -76,6 +102,7 @@ TEST(BoardsGame, AHeadlessSessionsRunRanksOnlineAndABetterPlayerRanksAboveIt) {
     EXPECT_EQ(queued(ada), 0u);
 
     ASSERT_EQ(playSession(bea, "1 click PlayButton\n170 down\n185 up\n900 click SkipButton\n", 903).exitCode, 0);
+    EXPECT_EQ(sendQueue(bea, service.address()).waiting, 0);
     test::Outcome second = test::runTavrune(bea, {"scores", "--online", "--board", "normal"});
     ASSERT_EQ(second.exitCode, 0) << second.err;
     // The name arrives cleaned of its control characters.
@@ -107,15 +134,60 @@ TEST(BoardsGame, TenRunsPlayedOfflineQueueAndArriveOnceWhenTheServiceIsBack) {
     boards::ServiceConfig config;
     config.port = port;
     test::ServiceInProcess service(db, dir, config);
-    test::Outcome back = test::runTavrune(ada, {"scores", "--online"});
-    ASSERT_EQ(back.exitCode, 0) << back.err;
-    EXPECT_NE(back.out.find("sent 10 waiting scores: 10 accepted, 0 refused, 0 still waiting"), std::string::npos) << back.out;
+    const OnlineBoards::Pass back = sendQueue(ada, service.address());
+    EXPECT_EQ(std::vector<int>({back.accepted, back.refused, back.waiting}), std::vector<int>({10, 0, 0}));
     EXPECT_EQ(queued(ada), 0u);
-    test::Outcome again = test::runTavrune(ada, {"scores", "--online"});
-    EXPECT_EQ(again.out.find("sent"), std::string::npos) << again.out;
+    const OnlineBoards::Pass again = sendQueue(ada, service.address());
+    EXPECT_EQ(again.accepted + again.refused + again.waiting, 0);
     EXPECT_EQ(db.count("SELECT count(*) FROM scores"), 10);
     EXPECT_EQ(db.count("SELECT count(DISTINCT submission_id) FROM scores"), 10);
     EXPECT_EQ(db.count("SELECT count(*) FROM best"), 1);
+}
+
+TEST(BoardsGame, ListingTheOnlineBoardsChangesNothingInTheDataDirectory) {
+    test::TempDir dir;
+    test::BoardsDatabase db;
+    test::ServiceInProcess service(db, dir);
+    const test::PlayedRun run = test::plainRun();
+    struct Case {
+        const char* what;
+        bool hasKey;
+        const char* standing;
+    };
+    // The board holds the first case's score when the second lists it.
+    for (const Case& c : {Case{"a player key with a score online", true, "  best for Ada: 531, rank 1\n"},
+                          Case{"no player key yet", false, "  no score for Ada yet\n"}}) {
+        SCOPED_TRACE(c.what);
+        test::TempDir ada;
+        goOnline(ada, service.address(), "Ada");
+        const std::string data = (ada.path() / "data").string();
+        PlayerKey key = test::newPlayer();
+        if (c.hasKey) {
+            test::writeFile(ada.path() / "data/boards-player.key", boards::toHex(key.privateKey) + "\n");
+            std::filesystem::permissions(ada.path() / "data/boards-player.key", std::filesystem::perms::owner_read |
+                                                                                 std::filesystem::perms::owner_write);
+            test::Posted sent = test::submission(key, "normal", run.score, run.recording, "Ada");
+            ASSERT_EQ(BoardsClient(service.address()).post("/v1/scores", sent.body, sent.signature).status, 201);
+        }
+        // A run waiting in the queue, which a listing must leave there.
+        const test::PlayedRun waiting = test::plainRun(420);
+        const test::Posted p = test::submission(key, "normal", waiting.score, waiting.recording, "Ada");
+        ASSERT_EQ(SubmissionQueue(data).add({p.body, p.signature}, p.id, 1000), "");
+        const std::vector<std::string> before = snapshot(ada.path() / "data");
+
+        test::Outcome listed = test::runTavrune(ada, {"scores", "--online", "--board", "normal"});
+        ASSERT_EQ(listed.exitCode, 0) << listed.err;
+        EXPECT_EQ(snapshot(ada.path() / "data"), before);
+        EXPECT_EQ(queued(ada), 1u);
+        EXPECT_NE(listed.out.find("1 score waiting in " + data + "/boards-queue to be sent by the game\n"), std::string::npos)
+            << listed.out;
+        EXPECT_NE(listed.out.find("Normal leaderboard (online, " + service.address() + ")\n"), std::string::npos) << listed.out;
+        EXPECT_NE(line(listed.out, "  1. Ada ").find(" 531  "), std::string::npos) << listed.out;
+        EXPECT_EQ(line(listed.out, "  2. "), "") << listed.out;
+        EXPECT_NE(listed.out.find(c.standing), std::string::npos) << listed.out;
+        EXPECT_EQ(listed.out.find("no player at the online boards yet") != std::string::npos, !c.hasKey) << listed.out;
+        EXPECT_EQ(db.count("SELECT count(*) FROM scores"), 1);
+    }
 }
 
 TEST(BoardsGame, TheGamesSenderRetriesByItselfUntilTheServiceAnswers) {

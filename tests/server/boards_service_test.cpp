@@ -2,6 +2,8 @@
 // refuses and why, and what its boards answer.
 #include <gtest/gtest.h>
 
+#include <httplib.h>
+
 #include <nlohmann/json.hpp>
 
 #include "game/services/BoardsProtocol.h"
@@ -202,4 +204,57 @@ TEST(BoardsService, TooManySubmissionsFromOnePlayerOrOneAddressAreAskedToWait) {
     }
     EXPECT_EQ(answers, (std::vector<std::pair<int, std::string>>{
                            {422, "too-long"}, {422, "too-long"}, {429, "rate-limited"}, {422, "too-long"}, {429, "rate-limited"}}));
+}
+
+TEST(BoardsService, APageOnAnAllowedOriginMayCallTheServiceAndNoOtherMay) {
+    test::TempDir dir;
+    test::BoardsDatabase db;
+    const std::string page = "http://127.0.0.1:8080";
+    boards::ServiceConfig config;
+    config.allowedOrigins = {page};
+    test::ServiceInProcess service(db, dir, config);
+    test::ServiceInProcess closed(db, dir);  // the default: no page may
+    struct Case {
+        const char* what;
+        bool toClosed;
+        const char* method;
+        const char* path;
+        std::string origin;
+        int status;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"the page reads a board", false, "GET", "/v1/boards/normal", page, 200, true},
+        {"the page's preflight for a submission", false, "OPTIONS", "/v1/scores", page, 204, true},
+        {"the page's refused submission, whose reason it must read", false, "POST", "/v1/scores", page, 400, true},
+        {"another page reads a board", false, "GET", "/v1/boards/normal", "http://127.0.0.1:8081", 200, false},
+        {"another page's preflight", false, "OPTIONS", "/v1/scores", "https://evil.example", 403, false},
+        {"a page under the allowed one's name", false, "OPTIONS", "/v1/scores", page + ".evil.example", 403, false},
+        {"no Origin at all (not a browser)", false, "GET", "/v1/boards/normal", "", 200, false},
+        {"the page's preflight where no origin is allowed", true, "OPTIONS", "/v1/scores", page, 403, false},
+    };
+    for (const Case& c : cases) {
+        const int port = std::stoi((c.toClosed ? closed : service).address().substr(17));
+        httplib::Client client("127.0.0.1", port);
+        httplib::Headers headers;
+        if (!c.origin.empty()) headers.emplace("Origin", c.origin);
+        const std::string method = c.method;
+        if (method == "OPTIONS") {
+            headers.emplace("Access-Control-Request-Method", "POST");
+            headers.emplace("Access-Control-Request-Headers", "content-type,x-tavrune-signature");
+        }
+        httplib::Result r = method == "GET"    ? client.Get(c.path, headers)
+                            : method == "POST" ? client.Post(c.path, headers, "{}", "application/json")
+                                               : client.Options(c.path, headers);
+        ASSERT_TRUE(r) << c.what;
+        EXPECT_EQ(r->status, c.status) << c.what << ": " << r->body;
+        EXPECT_EQ(r->get_header_value("Access-Control-Allow-Origin"), c.allowed ? c.origin : "") << c.what;
+        EXPECT_FALSE(r->has_header("Access-Control-Allow-Credentials")) << c.what;
+        if (c.allowed) EXPECT_EQ(r->get_header_value("Access-Control-Expose-Headers"), "Retry-After") << c.what;
+        if (c.allowed && std::string(c.method) == "OPTIONS") {
+            EXPECT_EQ(r->get_header_value("Access-Control-Allow-Methods"), "GET, POST") << c.what;
+            EXPECT_EQ(r->get_header_value("Access-Control-Allow-Headers"), "Content-Type, X-Tavrune-Signature") << c.what;
+        }
+        if (c.status == 403) EXPECT_EQ(nlohmann::json::parse(r->body)["reason"], "origin-not-allowed") << c.what;
+    }
 }

@@ -273,6 +273,145 @@ test('the web build plays the same game as the native one (the --dump-state of o
   });
 });
 
+// The online boards from a phone: the score service on 127.0.0.1 over a PostgreSQL cluster of
+// its own (scripts/boards), playing the page's recordings with the web build's node program
+// (and the native game's with the native program), and answering the page's origin only.
+const boardsProgram = process.env.TAVRUNE_BOARDS || path.join(path.dirname(native), 'tavrune-boards');
+const boardsScript = path.join(__dirname, '..', '..', 'scripts', 'boards');
+const stored = '/libsdl/Tavrune/Tavrune';
+
+async function withBoards(origin, fn) {
+  expect(fs.existsSync(boardsProgram), `no score service at ${boardsProgram} (TAVRUNE_BOARDS)`);
+  // Outside a folder closed to others: the cluster's owner must reach it.
+  const root = path.join(os.tmpdir(), `tavrune-web-boards-${process.pid}-${Date.now()}`);
+  const conninfo = cp.execFileSync(boardsScript, ['db-start', path.join(root, 'db')], { encoding: 'utf8', timeout: 120000 }).trim();
+  fs.mkdirSync(path.join(root, 'work'), { recursive: true });
+  const port = await new Promise((resolve) => {
+    const probe = require('net').createServer().listen(0, '127.0.0.1', () => {
+      const p = probe.address().port;
+      probe.close(() => resolve(p));
+    });
+  });
+  let child = null;
+  const service = {
+    address: `http://127.0.0.1:${port}`,
+    sql: (query) => cp.execFileSync('psql', [conninfo, '-tAc', query], { encoding: 'utf8' }).trim(),
+    async start() {
+      fs.rmSync(path.join(root, 'port'), { force: true });
+      child = cp.spawn(boardsProgram, ['--db', conninfo, '--port', String(port), '--port-file', path.join(root, 'port'),
+                                       '--game', native, '--game', path.join(dir, 'tavrune-node'), '--allow-origin', origin,
+                                       '--work-dir', path.join(root, 'work'), '--verifiers', '2'],
+                       { stdio: ['ignore', 'ignore', fs.openSync(path.join(root, 'service.log'), 'a')] });
+      const end = Date.now() + 60000;
+      while (!fs.existsSync(path.join(root, 'port'))) {
+        expect(child.exitCode === null, 'the service stopped: ' + fs.readFileSync(path.join(root, 'service.log'), 'utf8'));
+        expect(Date.now() < end, 'the service did not start within 60 s');
+        await b.sleep(50);
+      }
+    },
+    async stop() {
+      if (!child || child.exitCode !== null) return;
+      const exited = new Promise((r) => child.once('exit', r));
+      child.kill('SIGTERM');
+      await exited;
+    },
+    async board() {
+      const r = await fetch(`${service.address}/v1/boards/normal?top=10`);
+      return (await r.json()).entries.map((e) => [e.rank, e.name, e.score, e.player]);
+    },
+  };
+  try {
+    await service.start();
+    const health = await (await fetch(`${service.address}/v1/health`)).json();
+    equal(health.fingerprints.map((f) => f.startsWith('web-')).sort(), [false, true], 'the service plays both builds');
+    return await fn(service);
+  } finally {
+    await service.stop();
+    try { cp.execFileSync(boardsScript, ['db-stop', path.join(root, 'db')], { timeout: 120000 }); } catch (e) { /* already down */ }
+    fs.rmSync(root, { recursive: true, force: true });
+  }
+}
+
+// A run with no touches: Play, the runner meets the first obstacle, End run. Its score.
+async function playToTheEnd(page) {
+  await startRun(page);
+  await b.waitFor(page, 'the revive offer', () => (window.tavruneDumpState().objects.UI_Revive || 0) === 1, null, 60000);
+  const score = (await b.state(page)).Score;
+  await b.tapButton(page, 'SkipButton');
+  await b.waitScene(page, 'Menu', 'UI_Menu');
+  return score;
+}
+
+const queued = (page) => page.evaluate((d) => {
+  try { return FS.readdir(d + '/boards-queue').filter((n) => n.endsWith('.json')).length; } catch (e) { return 0; }
+}, stored);
+const synced = (page) => b.waitFor(page, 'the stored folder written back', () => !window.tavruneStorage().pending);
+
+// The menu's leaderboard screen, opened and closed again: its title and first normal row.
+async function leaderboardScreen(page) {
+  await b.tapButton(page, 'MoreButton');
+  await b.tapButton(page, 'LeaderboardButton');
+  await b.waitFor(page, 'the boards shown', () => /\S/.test(window.tavruneText('UI_Leaderboard/Normal/Row0') || ''), null, 30000);
+  const shown = await page.evaluate(() => [window.tavruneText('UI_Leaderboard/Title'), window.tavruneText('UI_Leaderboard/Normal/Row0')]);
+  await b.tapButton(page, 'CloseButton');
+  await b.tapButton(page, 'BackButton');
+  await b.waitScene(page, 'Menu', 'UI_Menu');
+  return shown;
+}
+const squeezed = (row) => row.replace(/\s+/g, ' ');
+
+test('a phone in online mode: its run ranks on the service, and a run played while the service is down arrives once when it is back', async () => {
+  await withPhone(async ({ page, server }) => {
+    await withBoards(new URL(server.url).origin, async (service) => {
+      await page.goto(server.url);
+      await b.waitScene(page, 'Menu', 'UI_Menu');
+      await page.evaluate((d, address) => FS.writeFile(d + '/settings.json', JSON.stringify(
+        { gameServicesMode: 'online', boardsAddress: address, profileName: 'Ada' })), stored, service.address);
+      await synced(page);
+      await page.reload();
+      await b.waitScene(page, 'Menu', 'UI_Menu');
+
+      const first = await playToTheEnd(page);
+      expect(first > 0, 'the run scored');
+      await b.waitFor(page, 'the score sent', () => FS.readdir('/libsdl/Tavrune/Tavrune').includes('boards-queue'), null, 30000);
+      const end = Date.now() + 60000;
+      let board = [];
+      while (board.length === 0 && Date.now() < end) { await b.sleep(200); board = await service.board(); }
+      // The player is the page's key: the public key of the stored private one, by node's own Ed25519.
+      const keyHex = (await page.evaluate((d) => FS.readFile(d + '/boards-player.key', { encoding: 'utf8' }), stored)).trim();
+      const der = Buffer.concat([Buffer.from('302e020100300506032b657004220420', 'hex'), Buffer.from(keyHex, 'hex')]);
+      const x = require('crypto').createPublicKey(require('crypto').createPrivateKey({ key: der, format: 'der', type: 'pkcs8' }))
+        .export({ format: 'jwk' }).x;
+      const player = Buffer.from(x, 'base64url').toString('hex');
+      equal(board, [[1, 'Ada', first, player]], 'the run on the service\'s board, ranked first, under the page\'s player');
+      await b.waitFor(page, 'the queue empty', () => FS.readdir('/libsdl/Tavrune/Tavrune/boards-queue')
+        .filter((n) => n.endsWith('.json')).length === 0);
+      const online = await leaderboardScreen(page);
+      equal([online[0], squeezed(online[1]).startsWith(`1. Ada ${first} `)], ['Online leaderboards', true],
+            'the leaderboard screen shows the online boards: ' + JSON.stringify(online));
+
+      // The service goes away: the next run waits in the stored queue, across a reload.
+      await service.stop();
+      const offline = await leaderboardScreen(page);
+      equal([offline[0], squeezed(offline[1]).startsWith(`1. Ada ${first} `)], ['Leaderboards (offline)', true],
+            'with the service away, the screen shows the local boards, marked: ' + JSON.stringify(offline));
+      const second = await playToTheEnd(page);
+      await b.waitFor(page, 'the run queued', (d) => FS.readdir(d + '/boards-queue').some((n) => n.endsWith('.json')), stored, 30000);
+      equal(await queued(page), 1, 'one run waits');
+      await synced(page);
+      await page.reload();
+      await b.waitScene(page, 'Menu', 'UI_Menu');
+      equal(await queued(page), 1, 'the waiting run is still there after the reload');
+      await service.start();
+      await b.waitFor(page, 'the queue sent', (d) => FS.readdir(d + '/boards-queue').filter((n) => n.endsWith('.json')).length === 0,
+                      stored, 60000);
+      equal(service.sql('SELECT count(*), count(DISTINCT submission_id), max(score) FROM scores'), `2|2|${Math.max(first, second)}`,
+            'both runs are stored, once each');
+      equal((await service.board()).map((e) => e.slice(0, 3)), [[1, 'Ada', Math.max(first, second)]], 'the board');
+    });
+  });
+});
+
 (async () => {
   let passed = 0, failed = 0;
   for (const t of tests) {
