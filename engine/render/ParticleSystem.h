@@ -10,10 +10,10 @@
 // not loop stops emitting when its cycle ends and stops playing once its last particle
 // dies. With `onlyWhenMoving`, a frame in which the object did not move emits nothing, bursts
 // included (a trail behind a character that stopped): the cycle runs on, the particles alive
-// finish their lives, and a still scene settles. The random draws are the same either way. stop() ends emission at once; the particles
-// alive finish their lives. With
-// playOnAwake the system plays before its first update, and again each time it is
-// re-enabled; disabling it (or deactivating its object) clears its particles.
+// finish their lives, and a still scene settles. The random draws are the same either way.
+// stop() ends emission at once; the particles alive finish their lives. With playOnAwake the
+// system plays before its first update, and again each time it is re-enabled; disabling it
+// (or deactivating its object) clears its particles.
 //
 // Each particle leaves the emitter at `startSpeed` in `direction` (degrees, 90 = up, turned
 // with the object) give or take `spread` degrees, falls with gravity (0, -9.81) times
