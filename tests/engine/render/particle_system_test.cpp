@@ -214,20 +214,22 @@ TEST_F(ParticleSystemTest, OneThatEmitsOnlyWhenMovingLeavesNothingBehindAStillOb
     }
     EXPECT_EQ(ps->particleCount(), 2 + 2 + 2 + 3) << "frame 12 ends a cycle while moving: its burst comes";
 
+    // The same system with and without the setting, each in an engine of its own.
+    auto systemIn = [&](test::TestEngine& e, bool onlyWhenMoving) {
+        GameObject* o = e.engine.createObject("Sparks");
+        o->setPosition({kCameraAt.x, kCameraAt.y, 0});
+        auto* made = o->addComponent<ParticleSystem>();
+        made->settings() = s;
+        made->settings().onlyWhenMoving = onlyWhenMoving;
+        return made;
+    };
     test::TestEngine other{test::fixtureData(), rendertest::kFrame, 7};
-    GameObject* twin = other.engine.createObject("Sparks");
-    twin->setPosition({kCameraAt.x, kCameraAt.y, 0});
-    auto* always = twin->addComponent<ParticleSystem>();
-    always->settings() = s;
-    always->settings().onlyWhenMoving = false;
     test::TestEngine again{test::fixtureData(), rendertest::kFrame, 7};
-    GameObject* mover = again.engine.createObject("Sparks");
-    mover->setPosition({kCameraAt.x, kCameraAt.y, 0});
-    auto* moving = mover->addComponent<ParticleSystem>();
-    moving->settings() = s;
+    ParticleSystem* always = systemIn(other, false);
+    ParticleSystem* moving = systemIn(again, true);
     for (int i = 0; i < 12; ++i) {
-        twin->setPosition(twin->position() + Vec3{0, 0.05f, 0});
-        mover->setPosition(mover->position() + Vec3{0, 0.05f, 0});
+        for (ParticleSystem* each : {always, moving})
+            each->gameObject().setPosition(each->gameObject().position() + Vec3{0, 0.05f, 0});
         other.run(1);
         again.run(1);
     }
