@@ -46,6 +46,7 @@ void ParticleSystem::describe(Fields& f) {
     f("spread", s.spread);
     f.choice("simulationSpace", s.simulationSpace, {{"World", Space::World}, {"Local", Space::Local}});
     f("unscaledTime", s.unscaledTime);
+    f("onlyWhenMoving", s.onlyWhenMoving);
     f("sprite", s.sprite);
     f("sortingOrder", s.sortingOrder);
 
@@ -69,6 +70,7 @@ void ParticleSystem::onEnable() {
 
 void ParticleSystem::onDisable() {
     particles_.clear();
+    lastPosition_.reset();
     playing_ = false;
     emitting_ = false;
 }
@@ -85,19 +87,22 @@ void ParticleSystem::stop() {
     emitting_ = false;
 }
 
-void ParticleSystem::beginCycle() {
+void ParticleSystem::beginCycle(bool keep) {
     cycleTime_ = 0;
-    emit(settings_.burstCount);
+    emit(settings_.burstCount, keep);
 }
 
-void ParticleSystem::emit(int count) {
+void ParticleSystem::emit(int count) { emit(count, true); }
+
+void ParticleSystem::emit(int count, bool keep) {
     int room = settings_.maxParticles - particleCount();
-    for (int i = 0; i < std::min(count, room); ++i) emitOne();
+    for (int i = 0; i < std::min(count, room); ++i) emitOne(keep);
 }
 
-void ParticleSystem::emitOne() {
+void ParticleSystem::emitOne(bool keep) {
     const Settings& s = settings_;
     float degrees = s.direction + random().range(-s.spread, s.spread);
+    if (!keep) return;
     Particle p;
     if (s.simulationSpace == Space::World) {
         degrees += gameObject().rotation();
@@ -114,6 +119,13 @@ void ParticleSystem::update() {
     float dt = settings_.unscaledTime ? time().unscaledDeltaTime() : time().deltaTime();
     if (dt <= 0) return;
     simulate(dt);
+    const Vec3 at = gameObject().position();
+    const bool moved = !lastPosition_ || !(*lastPosition_ == at);
+    lastPosition_ = at;
+    // What a still frame owes is dropped, not saved up for a burst when the object moves on.
+    // Its random draws are made all the same: whether a trail shows must not change what the
+    // game draws after it (the rooms that come next).
+    const bool keep = moved || !settings_.onlyWhenMoving;
 
     // A frame may cross the end of a cycle: what is left of it belongs to the next cycle.
     float left = dt;
@@ -124,10 +136,10 @@ void ParticleSystem::update() {
         emitCredit_ += settings_.emissionRate * step;
         int due = static_cast<int>(emitCredit_);
         emitCredit_ -= static_cast<float>(due);
-        emit(due);
+        emit(due, keep);
         if (cycleTime_ >= settings_.duration) {
             if (settings_.looping)
-                beginCycle();
+                beginCycle(keep);
             else
                 emitting_ = false;
         }

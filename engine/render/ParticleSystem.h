@@ -8,9 +8,12 @@
 // while playing, `emissionRate` particles a second come out, up to `maxParticles` alive at a
 // time. A looping system starts a new cycle (with a new burst) when one ends; one that does
 // not loop stops emitting when its cycle ends and stops playing once its last particle
-// dies. stop() ends emission at once; the particles alive finish their lives. With
-// playOnAwake the system plays before its first update, and again each time it is
-// re-enabled; disabling it (or deactivating its object) clears its particles.
+// dies. With `onlyWhenMoving`, a frame in which the object did not move emits nothing, bursts
+// included (a trail behind a character that stopped): the cycle runs on, the particles alive
+// finish their lives, and a still scene settles. The random draws are the same either way.
+// stop() ends emission at once; the particles alive finish their lives. With playOnAwake the
+// system plays before its first update, and again each time it is re-enabled; disabling it
+// (or deactivating its object) clears its particles.
 //
 // Each particle leaves the emitter at `startSpeed` in `direction` (degrees, 90 = up, turned
 // with the object) give or take `spread` degrees, falls with gravity (0, -9.81) times
@@ -63,6 +66,8 @@ public:
         // Simulated with the real frame time instead, so it plays on while the run is frozen
         // (the burst at a death).
         bool unscaledTime = false;
+        // Emits only in frames in which the object moved since the last one.
+        bool onlyWhenMoving = false;
         const Sprite* sprite = nullptr;
         int sortingOrder = 0;
     };
@@ -99,8 +104,10 @@ protected:
 
 private:
     void simulate(float dt);
-    void emitOne();
-    void beginCycle();
+    // `keep` false makes the particles' random draws and keeps none of them.
+    void emit(int count, bool keep);
+    void emitOne(bool keep);
+    void beginCycle(bool keep = true);
 
     Settings settings_;
     std::vector<Particle> particles_;
@@ -109,6 +116,7 @@ private:
     bool started_ = false;
     float cycleTime_ = 0;   // seconds into the current cycle
     float emitCredit_ = 0;  // the fraction of a particle the emission rate owes so far
+    std::optional<Vec3> lastPosition_;  // of the object at the last update, for onlyWhenMoving
 };
 
 } // namespace eng

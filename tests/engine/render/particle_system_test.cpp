@@ -184,5 +184,65 @@ TEST_F(ParticleSystemTest, TheSameSeedGivesTheSameParticles) {
     EXPECT_TRUE(same(particles(*mine), particles(*theirs)));
 }
 
+// A trail behind a character: nothing comes out while its object stands still (bursts
+// included), what a still frame owed is not saved up, an object that moves every frame emits
+// exactly what it would without the setting, and the random draws are the same either way.
+TEST_F(ParticleSystemTest, OneThatEmitsOnlyWhenMovingLeavesNothingBehindAStillObject) {
+    ParticleSystem* ps = addSystem();
+    ParticleSystem::Settings& s = ps->settings();
+    s.onlyWhenMoving = true;
+    s.gravityModifier = 0;
+    s.emissionRate = 32;   // two particles in a sixteenth of a second
+    s.startLifetime = 0.5;  // eight frames
+    s.duration = 0.25;      // a new cycle, with its burst, every fourth frame
+    s.burstCount = 3;
+    t.run(1);
+    EXPECT_EQ(ps->particleCount(), 5) << "the burst of play() and the first frame's two";
+
+    t.run(8);
+    EXPECT_EQ(ps->particleCount(), 0) << "no burst at the cycle's end of frame 4, nothing from the rate";
+    EXPECT_TRUE(build().items.empty());
+    EXPECT_TRUE(ps->isPlaying());
+
+    GameObject& o = ps->gameObject();
+    o.setPosition(o.position() + Vec3{0.1f, 0, 0});
+    t.run(1);
+    EXPECT_EQ(ps->particleCount(), 2) << "one frame's worth, not the sixteen still frames owed";
+    for (int i = 0; i < 2; ++i) {
+        o.setPosition(o.position() + Vec3{0.1f, 0, 0});
+        t.run(1);
+    }
+    EXPECT_EQ(ps->particleCount(), 2 + 2 + 2 + 3) << "frame 12 ends a cycle while moving: its burst comes";
+
+    // The same system with and without the setting, each in an engine of its own.
+    auto systemIn = [&](test::TestEngine& e, bool onlyWhenMoving) {
+        GameObject* o = e.engine.createObject("Sparks");
+        o->setPosition({kCameraAt.x, kCameraAt.y, 0});
+        auto* made = o->addComponent<ParticleSystem>();
+        made->settings() = s;
+        made->settings().onlyWhenMoving = onlyWhenMoving;
+        return made;
+    };
+    test::TestEngine other{test::fixtureData(), rendertest::kFrame, 7};
+    test::TestEngine again{test::fixtureData(), rendertest::kFrame, 7};
+    ParticleSystem* always = systemIn(other, false);
+    ParticleSystem* moving = systemIn(again, true);
+    for (int i = 0; i < 12; ++i) {
+        for (ParticleSystem* each : {always, moving})
+            each->gameObject().setPosition(each->gameObject().position() + Vec3{0, 0.05f, 0});
+        other.run(1);
+        again.run(1);
+    }
+    ASSERT_GT(moving->particleCount(), 10);
+    EXPECT_TRUE(same(particles(*moving), particles(*always)));
+
+    // Standing still, it leaves the game's random sequence where a trail that shows leaves it.
+    other.run(12);
+    again.run(12);
+    EXPECT_EQ(moving->particleCount(), 0);
+    EXPECT_GT(always->particleCount(), 10);
+    EXPECT_EQ(again.engine.random().range(0, 1 << 30), other.engine.random().range(0, 1 << 30));
+}
+
 } // namespace
 } // namespace eng
