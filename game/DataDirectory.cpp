@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -14,6 +15,13 @@
 namespace {
 std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 } // namespace
+
+std::string chooseDataDirectory(const std::optional<std::string>& given,
+                                const std::function<std::string()>& platformDefault) {
+    if (given) return *given;
+    if (const char* env = std::getenv("TAVRUNE_DATA_DIR"); env && *env) return env;
+    return platformDefault();
+}
 
 std::string holdDataDirectory(const std::string& dir) {
     namespace fs = std::filesystem;

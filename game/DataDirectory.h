@@ -7,7 +7,14 @@
 // holder's process id, so the second one can say who it is.
 //
 // Commands that only read (`save show`, `scores`) do not take it.
+#include <functional>
+#include <optional>
 #include <string>
+
+// The data directory to use: `given` (the command line's --data-dir) when there is one, else
+// TAVRUNE_DATA_DIR when set and not empty, else what `platformDefault` says.
+std::string chooseDataDirectory(const std::optional<std::string>& given,
+                                const std::function<std::string()>& platformDefault);
 
 // Makes the directory when it is missing, checks that it is one, and locks it. Returns an
 // empty string, or one line saying what is wrong.

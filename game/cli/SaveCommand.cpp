@@ -1,10 +1,10 @@
 #include "game/cli/SaveCommand.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include <nlohmann/json.hpp>
 
+#include "game/DataDirectory.h"
 #include "game/state/SaveSystem.h"
 
 namespace {
@@ -38,10 +38,7 @@ std::optional<int> runSaveCommand(const std::vector<std::string>& args,
         else
             return refuse("unexpected \"" + args[i] + "\"");
     }
-    if (!dataDir) {
-        const char* env = std::getenv("TAVRUNE_DATA_DIR");
-        dataDir = env && *env ? std::string(env) : defaultDataDir();
-    }
+    dataDir = chooseDataDirectory(dataDir, defaultDataDir);
 
     const std::string path = *dataDir + "/tavrune.qsv";
     SaveSystem::Inspection found = SaveSystem::Inspect(path);

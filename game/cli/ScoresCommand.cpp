@@ -1,8 +1,8 @@
 #include "game/cli/ScoresCommand.h"
+#include "game/DataDirectory.h"
 #include "game/GamePaths.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 
 #include "engine/core/Log.h"
@@ -93,10 +93,7 @@ std::optional<int> runScoresCommand(const std::vector<std::string>& args,
     }
     if (board && *board != "normal" && *board != "pro")
         return usageError("--board must be normal or pro, not \"" + *board + "\"");
-    if (!dataDir) {
-        const char* env = std::getenv("TAVRUNE_DATA_DIR");
-        dataDir = env && *env ? std::string(env) : defaultDataDir();
-    }
+    dataDir = chooseDataDirectory(dataDir, defaultDataDir);
 
     eng::Log log;
     log.echoToStderr(eng::Log::Level::Warning);

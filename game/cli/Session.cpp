@@ -141,12 +141,7 @@ std::optional<int> Session::start() {
         }
     }
 
-    if (options.dataDir)
-        p.dataDir = *options.dataDir;
-    else if (const char* env = std::getenv("TAVRUNE_DATA_DIR"); env && *env)
-        p.dataDir = env;
-    else
-        p.dataDir = p.backend->defaultDataDir();
+    p.dataDir = chooseDataDirectory(options.dataDir, [&] { return p.backend->defaultDataDir(); });
     // Nothing is read or written in the data directory before this process holds it.
     if (std::string why = holdDataDirectory(p.dataDir); !why.empty()) {
         if (!options.headless && p.window.showError) p.window.showError(why);
