@@ -86,14 +86,6 @@ ParseResult parseCommandLine(const std::vector<std::string>& args, Options& o, s
             o.logFile = true;
         } else if (a == "--verbose") {
             o.verbose = true;
-        } else if (a == "--bot") {
-            uint64_t n;
-            if (!value(v)) return ParseResult::Error;
-            if (!parseCount(v, n)) {
-                error = a + " needs a whole number, not \"" + eng::excerpt(v) + "\"";
-                return ParseResult::Error;
-            }
-            o.bot = n;
         } else if (a == "--bot-policy") {
             if (!value(o.botPolicy)) return ParseResult::Error;
             if (o.botPolicy != "random" && o.botPolicy != "lookahead") {
@@ -101,14 +93,14 @@ ParseResult parseCommandLine(const std::vector<std::string>& args, Options& o, s
                 return ParseResult::Error;
             }
             botPolicySet = true;
-        } else if (a == "--frames" || a == "--seed") {
+        } else if (a == "--frames" || a == "--seed" || a == "--bot") {
             uint64_t n;
             if (!value(v)) return ParseResult::Error;
             if (!parseCount(v, n)) {
                 error = a + " needs a whole number, not \"" + eng::excerpt(v) + "\"";
                 return ParseResult::Error;
             }
-            (a == "--frames" ? o.frames : o.seed) = n;
+            (a == "--frames" ? o.frames : a == "--seed" ? o.seed : o.bot) = n;
         } else if (a == "--dt" || a == "--time-scale") {
             if (!value(v)) return ParseResult::Error;
             // A frame longer than the cap would be cut to it, scoring and moving less than
