@@ -220,8 +220,10 @@ int Session::finish() {
         return exitWith(3, "bot: " + p.broken);
     }
     const uint64_t ended = p.end();
-    if (p.bot) p.bot->finish();
-    if (p.bot) std::fprintf(stderr, "tavrune: bot: %s\n", p.bot->summary().c_str());
+    if (p.bot) {
+        p.bot->finish();
+        std::fprintf(stderr, "tavrune: bot: %s\n", p.bot->summary().c_str());
+    }
     if (p.options.dumpState) std::printf("%s\n", dumpState(*p.engine).c_str());
     const eng::Replay& recorded = p.playback.replay();
     if (p.options.replay && recorded.hasDigest && p.engine->framesDone() == recorded.frames &&
