@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 #include "engine/Engine.h"
 #include "engine/data/Fields.h"
@@ -160,6 +161,7 @@ std::vector<std::string> checkRoom(eng::Engine& engine, const std::string& file)
         return out;
     }
     const bool sound = out.empty();
+    std::optional<ProofLibrary> library;
     for (float scale : kProvingScales) {
         const WitnessRun* run = witness.at(scale);
         if (!run) {
@@ -170,7 +172,9 @@ std::vector<std::string> checkRoom(eng::Engine& engine, const std::string& file)
         // An edited room may no longer be cleared by the presses found for it before; only a
         // room that is otherwise sound is worth the replay.
         if (!sound) continue;
-        ProofOutcome o = playRoom(engine.config().dataRoot, engine.config().assetRoot, file, scale, run->presses);
+        // One library for the room's replays at every scale.
+        if (!library) library.emplace(engine.config().dataRoot, engine.config().assetRoot);
+        ProofOutcome o = playRoom(*library, file, scale, run->presses);
         std::string where = witnessPath(file) + ":" + std::to_string(run->line) + ":1: ";
         if (!o.error.empty()) {
             out.push_back(where + "the witness cannot be replayed: " + o.error);

@@ -214,9 +214,6 @@ public:
         return false;
     }
 
-    // How many down-frames in a row around press i still clear, the others unchanged.
-    int window(const std::vector<Press>& presses, size_t i) { return 1 + reach(presses, i, -1) + reach(presses, i, 1); }
-
     // How many frames press i can move earlier (dir -1) or later (1) and still clear.
     int reach(const std::vector<Press>& presses, size_t i, int dir) {
         int d = 1;
@@ -267,11 +264,15 @@ ProofResult proveRoom(const ProofLibrary& library, const std::string& roomFile, 
             result.run.frames = first.cleared ? first.frames : search.final().frames;
             result.run.presses = presses;
             for (size_t i = 0; i < presses.size(); ++i) {
-                int w = search.window(presses, i);
+                // Its window: the down-frames in a row around it that still clear, the others
+                // unchanged.
+                const int earlier = search.reach(presses, i, -1);
+                const int later = search.reach(presses, i, 1);
+                const int w = 1 + earlier + later;
                 result.run.window = i == 0 ? w : std::min(result.run.window, w);
                 if (i == 0) {
                     result.firstWindow = w;
-                    result.lastFirstPress = presses[0].down + search.reach(presses, 0, 1);
+                    result.lastFirstPress = presses[0].down + later;
                 }
             }
         }
