@@ -231,8 +231,9 @@ const AudioClip* Resources::audioClip(const std::string& path) {
     std::unique_ptr<AudioClip> c;
     double seconds = 0;
     std::string file = assetRoot_ + "/" + path + ".wav";
-    bool found = safePath(path) && wavSeconds(file, seconds);
-    if (!found && safePath(path)) {
+    const bool safe = safePath(path);
+    bool found = safe && wavSeconds(file, seconds);
+    if (!found && safe) {
         // Long music may come as Ogg Vorbis instead (the web build's, to keep its download small).
         file = assetRoot_ + "/" + path + ".ogg";
         found = oggVorbisSeconds(file, seconds);

@@ -33,6 +33,12 @@ bool onDisabledButton(const GameObject& object) {
     return false;
 }
 
+// A script may click the same missing button every frame: each kind of miss is said once,
+// with a count at the end.
+void sayMissedClick(Log& log, const std::string& name, const char* why) {
+    log.warnOnce(std::string("click: ") + why, "click \"" + excerpt(name) + "\": " + why);
+}
+
 using Visitor = std::function<void(GameObject&, const UiFrame&)>;
 
 bool underAnotherCanvas(const GameObject& object) {
@@ -168,9 +174,7 @@ Button* UiSystem::pointer(const PointerEvent& e) {
 }
 
 void UiSystem::scriptedClick(const std::string& name) {
-    auto miss = [&](const char* why) {
-        world_.log().warnOnce(std::string("click: ") + why, "click \"" + excerpt(name) + "\": " + why);
-    };
+    auto miss = [&](const char* why) { sayMissedClick(world_.log(), name, why); };
     GameObject* object = world_.find(name);
     if (!object) return miss("no active object has that name");
     Vec2 at = screenRect(*object).center();
@@ -206,10 +210,8 @@ bool UiSystem::pressBack() {
 }
 
 bool UiSystem::click(const std::string& name) {
-    // A script may click the same missing button every frame: each kind of miss is said once,
-    // with a count at the end.
     auto miss = [&](const char* why) {
-        world_.log().warnOnce(std::string("click: ") + why, "click \"" + excerpt(name) + "\": " + why);
+        sayMissedClick(world_.log(), name, why);
         return false;
     };
     GameObject* object = world_.find(name);
