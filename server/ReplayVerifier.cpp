@@ -64,10 +64,8 @@ Verdict verdict(Verdict::Kind kind, std::string message, std::string digest = {}
 }
 } // namespace
 
-std::string recordingDigest(const std::string& text) {
-    eng::Replay replay;
-    std::string error;
-    if (!replay.parse(text, error)) return {};
+namespace {
+std::string parsedRecordingDigest(const eng::Replay& replay) {
     static const std::set<std::string> decisive = {"fingerprint", "seed", "scene", "time-scale", "save", "settings"};
     eng::Replay kept;
     for (const auto& [key, value] : replay.header)
@@ -75,6 +73,37 @@ std::string recordingDigest(const std::string& text) {
     kept.events = replay.events;
     kept.frames = replay.frames;
     return sha256Hex(kept.text());
+}
+
+// The checks that play nothing, on a recording parsed into `replay`.
+Verdict precheckParsed(const std::string& text, eng::Replay& replay, const std::map<std::string, std::string>& games,
+                       const std::string& fingerprint, uint64_t maxFrames) {
+    std::string error;
+    if (!replay.parse(text, error)) return verdict(Verdict::Kind::Edited, "the recording is damaged or edited (line " + error + ")");
+    const std::string* named = replay.find("fingerprint");
+    if (!named) return verdict(Verdict::Kind::Edited, "the recording names no build");
+    if (!games.count(*named))
+        return verdict(Verdict::Kind::OtherBuild, "the recording was made by another build of the game or on other data (" +
+                                                      named->substr(0, 80) + "); this service plays " + fingerprint +
+                                                      (games.size() > 1 ? " and " + std::to_string(games.size() - 1) + " more" : ""));
+    // A player's session starts at the main menu at the ordinary pace; --scene and
+    // --time-scale are the developers' and the tests'.
+    const std::string* scene = replay.find("scene");
+    if (!scene || *scene != "Menu" || replay.find("time-scale"))
+        return verdict(Verdict::Kind::Edited, "the recording does not start at the main menu at the ordinary pace, as a player's session does");
+    if (replay.frames > maxFrames)
+        return verdict(Verdict::Kind::TooLong, "the recording runs " + std::to_string(replay.frames) +
+                                                   " frames, longer than any run this service plays (" +
+                                                   std::to_string(maxFrames) + ")");
+    return verdict(Verdict::Kind::Accepted, {}, parsedRecordingDigest(replay));
+}
+} // namespace
+
+std::string recordingDigest(const std::string& text) {
+    eng::Replay replay;
+    std::string error;
+    if (!replay.parse(text, error)) return {};
+    return parsedRecordingDigest(replay);
 }
 
 namespace {
@@ -111,36 +140,17 @@ std::vector<std::string> ReplayVerifier::fingerprints() const {
 
 Verdict ReplayVerifier::precheck(const std::string& text) const {
     eng::Replay replay;
-    std::string error;
-    if (!replay.parse(text, error)) return verdict(Verdict::Kind::Edited, "the recording is damaged or edited (line " + error + ")");
-    const std::string* fingerprint = replay.find("fingerprint");
-    if (!fingerprint) return verdict(Verdict::Kind::Edited, "the recording names no build");
-    if (!games_.count(*fingerprint))
-        return verdict(Verdict::Kind::OtherBuild, "the recording was made by another build of the game or on other data (" +
-                                                      fingerprint->substr(0, 80) + "); this service plays " + fingerprint_ +
-                                                      (games_.size() > 1 ? " and " + std::to_string(games_.size() - 1) + " more" : ""));
-    // A player's session starts at the main menu at the ordinary pace; --scene and
-    // --time-scale are the developers' and the tests'.
-    const std::string* scene = replay.find("scene");
-    if (!scene || *scene != "Menu" || replay.find("time-scale"))
-        return verdict(Verdict::Kind::Edited, "the recording does not start at the main menu at the ordinary pace, as a player's session does");
-    if (replay.frames > config_.maxFrames)
-        return verdict(Verdict::Kind::TooLong, "the recording runs " + std::to_string(replay.frames) +
-                                                   " frames, longer than any run this service plays (" +
-                                                   std::to_string(config_.maxFrames) + ")");
-    return verdict(Verdict::Kind::Accepted, {}, recordingDigest(text));
+    return precheckParsed(text, replay, games_, fingerprint_, config_.maxFrames);
 }
 
 Verdict ReplayVerifier::play(const std::string& text, const std::string& board, int64_t score) const {
-    Verdict first = precheck(text);
+    eng::Replay header;
+    Verdict first = precheckParsed(text, header, games_, fingerprint_, config_.maxFrames);
     if (first.kind != Verdict::Kind::Accepted) return first;
     Scratch work(config_.workDir);
     const fs::path file = work.path() / "run.replay";
     writeAll(file, text);
-    eng::Replay header;
-    std::string error;
-    header.parse(text, error);  // it parsed in precheck, and names one of the games
-    const std::string& game = games_.at(*header.find("fingerprint"));
+    const std::string& game = games_.at(*header.find("fingerprint"));  // precheck found it there
     ChildResult r = runChild({game, "--replay", file.string(), "--headless", "--dump-state"},
                              {"TMPDIR=" + work.path().string()}, (work.path() / "out").string(),
                              (work.path() / "err").string(), config_.maxSeconds);
@@ -156,10 +166,11 @@ Verdict ReplayVerifier::play(const std::string& text, const std::string& board, 
         return verdict(Verdict::Kind::Edited, "the game refuses the recording: " + said);
     if (r.exitCode != 0)
         return verdict(Verdict::Kind::Failed, "the recording's playback failed (exit code " + std::to_string(r.exitCode) +
-                                                  "): " + lastLine(readAll(work.path() / "err")));
-    nlohmann::json state = nlohmann::json::parse(readAll(work.path() / "out"), nullptr, false);
+                                                  "): " + said);
+    const std::string out = readAll(work.path() / "out");
+    nlohmann::json state = nlohmann::json::parse(out, nullptr, false);
     if (state.is_discarded() || !state.is_object() || !state["reported"].is_array())
-        return verdict(Verdict::Kind::Failed, "the game's playback gave no end state: " + lastLine(readAll(work.path() / "out")) + lastLine(readAll(work.path() / "err")));
+        return verdict(Verdict::Kind::Failed, "the game's playback gave no end state: " + lastLine(out) + said);
     const nlohmann::json& runs = state["reported"];
     if (runs.empty()) return verdict(Verdict::Kind::Edited, "the recording ends no run");
     const nlohmann::json& last = runs.back();

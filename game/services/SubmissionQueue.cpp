@@ -18,21 +18,8 @@ constexpr const char* kSuffix = ".json";
 bool syncedWrite(const fs::path& path, const std::string& text) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return false;
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
-    }
-    const bool ok = done == text.size() && ::fsync(fd) == 0;
+    const bool ok = eng::writeAll(fd, text) && ::fsync(fd) == 0;
     return ::close(fd) == 0 && ok;
-}
-
-void syncFolder(const fs::path& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 } // namespace
 
@@ -53,7 +40,7 @@ std::string SubmissionQueue::add(const Item& item, const std::string& submission
         fs::remove(temp, ec);
         return "cannot rename " + temp.string() + ": " + ec.message();
     }
-    syncFolder(folder_);
+    eng::syncFolder(folder_.string());
     return {};
 }
 
@@ -85,7 +72,7 @@ std::optional<SubmissionQueue::Item> SubmissionQueue::read(const fs::path& file,
 void SubmissionQueue::remove(const fs::path& file) const {
     std::error_code ec;
     fs::remove(file, ec);
-    syncFolder(folder_);
+    eng::syncFolder(folder_.string());
 }
 
 void SubmissionQueue::setAside(const fs::path& file) const {
