@@ -6,7 +6,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/bot/LookAhead.h"
-#include "game/player/PlayerController.h"
+#include "game/player/S_Player.h"
 #include "game/state/S_Instance.h"
 
 namespace {
