@@ -6,7 +6,8 @@
 // game, so loading its shared libraries costs the same.
 //   tavrune_bare_sdl init                      SDL_Init(0) and out: the floor of a start
 //   tavrune_bare_sdl first-frame FRAME         start, draw FRAME once, say so on descriptor 3
-//   tavrune_bare_sdl frames FRAME N RATE       N frames paced at RATE; prints busy p50 and p99
+//   tavrune_bare_sdl frames FRAMES N RATE      N frames paced at RATE, the file's frames in turn
+//                                              (one, or a run's); prints busy p50 and p99
 //   tavrune_bare_sdl idle FRAME SECONDS        a still picture redrawn once a second
 // Descriptor 3, as for the game, is written to only when it is a pipe.
 #include <SDL.h>
@@ -48,7 +49,8 @@ struct Frame {
     std::vector<Item> items;
 };
 
-bool readFrame(const std::string& path, Frame& frame) {
+// Reads one frame, or a run of them: each frame starts at its "clear" line.
+bool readFrames(const std::string& path, std::vector<Frame>& frames) {
     std::ifstream in(path);
     if (!in) return false;
     std::string line;
@@ -58,9 +60,11 @@ bool readFrame(const std::string& path, Frame& frame) {
         words >> kind;
         Item i;
         if (kind == "clear") {
+            Frame& frame = frames.emplace_back();
             words >> frame.r >> frame.g >> frame.b;
             continue;
         }
+        if (frames.empty()) return false;
         if (kind == "sprite") {
             i.kind = Item::Sprite;
             words >> i.file >> i.cx >> i.cy >> i.w >> i.h >> i.rotation >> i.flipX >> i.flipY >> i.r >> i.g >> i.b >> i.a;
@@ -77,9 +81,9 @@ bool readFrame(const std::string& path, Frame& frame) {
             continue;
         }
         if (!words) return false;
-        frame.items.push_back(std::move(i));
+        frames.back().items.push_back(std::move(i));
     }
-    return true;
+    return !frames.empty();
 }
 
 Uint8 byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
@@ -89,6 +93,11 @@ struct Window {
     SDL_Renderer* renderer = nullptr;
     TTF_Font* font = nullptr;
     std::map<std::string, SDL_Texture*> images;
+    struct Label {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+    };
+    std::map<std::pair<std::string, int>, Label> labels;  // a text at a size, rendered once
 
     bool open() {
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -116,13 +125,20 @@ struct Window {
                 if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
                 i.texture = t;
             } else if (i.kind == Item::Text && !i.text.empty()) {
-                TTF_SetFontSize(font, std::max(1, static_cast<int>(std::lround(i.pixels))));
-                if (SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, i.text.c_str(), SDL_Color{255, 255, 255, 255}, 0)) {
-                    i.texture = SDL_CreateTextureFromSurface(renderer, s);
-                    i.tw = s->w;
-                    i.th = s->h;
-                    SDL_FreeSurface(s);
+                const int pixels = std::max(1, static_cast<int>(std::lround(i.pixels)));
+                Label& label = labels[{i.text, pixels}];
+                if (!label.texture) {
+                    TTF_SetFontSize(font, pixels);
+                    if (SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, i.text.c_str(), SDL_Color{255, 255, 255, 255}, 0)) {
+                        label.texture = SDL_CreateTextureFromSurface(renderer, s);
+                        label.w = s->w;
+                        label.h = s->h;
+                        SDL_FreeSurface(s);
+                    }
                 }
+                i.texture = label.texture;
+                i.tw = label.w;
+                i.th = label.h;
             }
         }
     }
@@ -168,7 +184,7 @@ void signalPipe() {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: tavrune_bare_sdl init | first-frame FRAME | frames FRAME N RATE | idle FRAME SECONDS\n");
+    std::fprintf(stderr, "usage: tavrune_bare_sdl init | first-frame FRAME | frames FRAMES N RATE | idle FRAME SECONDS\n");
     return 2;
 }
 
@@ -184,8 +200,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc < 3) return usage();
-    Frame frame;
-    if (!readFrame(argv[2], frame)) {
+    std::vector<Frame> frames;
+    if (!readFrames(argv[2], frames)) {
         std::fprintf(stderr, "tavrune_bare_sdl: cannot read the frame %s\n", argv[2]);
         return 2;
     }
@@ -194,7 +210,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tavrune_bare_sdl: %s\n", SDL_GetError());
         return 1;
     }
-    w.load(frame);
+    for (Frame& frame : frames) w.load(frame);
+    const Frame& frame = frames.front();
     if (mode == "first-frame") {
         w.poll();
         w.draw(frame);
@@ -208,7 +225,7 @@ int main(int argc, char** argv) {
         for (long f = 0; f < n; ++f) {
             const auto start = Clock::now();
             w.poll();
-            w.draw(frame);
+            w.draw(frames[static_cast<size_t>(f) % frames.size()]);
             busy.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
             deadline += period;
             if (deadline < Clock::now() - period) deadline = Clock::now();
@@ -227,8 +244,8 @@ int main(int argc, char** argv) {
         return usage();
     }
     for (auto& [file, t] : w.images) SDL_DestroyTexture(t);
-    for (Item& i : frame.items)
-        if (i.kind == Item::Text && i.texture) SDL_DestroyTexture(i.texture);
+    for (auto& [key, label] : w.labels)
+        if (label.texture) SDL_DestroyTexture(label.texture);
     TTF_CloseFont(w.font);
     SDL_DestroyRenderer(w.renderer);
     SDL_DestroyWindow(w.window);

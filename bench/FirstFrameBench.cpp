@@ -77,6 +77,7 @@ void execTo(benchmark::State& state, std::vector<std::string> args, bool untilEx
 
 std::string scratchDir(const char* name) {
     std::string dir = (std::filesystem::temp_directory_path() / name).string();
+    std::filesystem::remove_all(dir);  // the first start makes the save; one left behind would skip that
     std::filesystem::create_directories(dir);
     return dir;
 }

@@ -5,10 +5,13 @@
 // Reports p50, p99 and the worst frame over all frames, and p50 and p99 over the frames of a
 // run alone (the bot spends most frames on menus), until kRunFrames of those have been seen.
 //
-// It writes the menu's first frame and a frame of a run to $TAVRUNE_BENCH_FRAMES (default: a
-// folder in the temporary directory) as frame files (FrameFile.h), and then has the bare SDL
-// program (BareSdl.cpp) draw the run's frame as many times at 30 frames a second: the floor
-// the run's frames are measured against.
+// It writes the menu's first frame, a frame of a run, and every frame of a run it timed to
+// $TAVRUNE_BENCH_FRAMES (default: a folder in the temporary directory) as frame files
+// (FrameFile.h), and then has the bare SDL program (BareSdl.cpp) draw those frames of a run in
+// turn at 30 frames a second: the floor the run's frames are measured against. The bare
+// program draws what the game drew, frame by frame: a run's opening frames carry the wipe
+// over the whole screen, and measured against a frame without it the game's p99 would be the
+// wipe's cost, not the game's.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -52,19 +55,17 @@ std::pair<double, double> percentiles(std::vector<double> ms) {
     return {at(0.5), at(0.99)};
 }
 
-// Counts the seconds spent waiting in pace(), so they can be taken out of a frame, and keeps
-// the draw list last presented.
+// Counts the seconds spent waiting in pace(), and in keeping a copy of the draw list last
+// presented, so they can be taken out of a frame.
 class PaceClock : public eng::ForwardingBackend {
 public:
     using ForwardingBackend::ForwardingBackend;
     void present(const eng::DrawList& list) override {
-        if (keepNext) {
-            kept = list;
-            keepNext = false;
-        }
+        auto start = Clock::now();
+        kept = list;
+        waited += std::chrono::duration<double>(Clock::now() - start).count();
         inner_.present(list);
     }
-    bool keepNext = false;
     eng::DrawList kept;
     void pace(int vSyncCount, int targetFrameRate) override {
         auto start = Clock::now();
@@ -79,9 +80,12 @@ void BM_FrameBusyWhileTheBotPlays(benchmark::State& state) {
         state.SkipWithError("no DISPLAY: run it under xvfb-run");
         return;
     }
+    // A fresh save each time: one left by a run that was stopped would start the bot elsewhere.
     std::string dir = (std::filesystem::temp_directory_path() / "tavrune-frame-busy").string();
+    std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     std::vector<double> busy, inRun;
+    std::vector<eng::DrawList> runLists;
     const std::string frames = framesDir();
     std::filesystem::create_directories(frames);
     for (auto _ : state) {
@@ -100,24 +104,27 @@ void BM_FrameBusyWhileTheBotPlays(benchmark::State& state) {
             return;
         }
         eng::Engine& engine = game.engine;
+        // The menu's first frame, before the bot's first press starts a run in the same frame:
+        // what the game's first drawn frame is, for the bare program's first frame.
+        engine.frame();
+        bench::writeFrameFile(frames + "/menu.frame", paced.kept);
         Bot bot(engine, 1);
         input.attach(bot);
-        paced.keepNext = true;
         for (int f = 0; f < kMaxFrames && inRun.size() < kRunFrames && !engine.quitRequested(); ++f) {
             auto start = Clock::now();
             const double waitedBefore = paced.waited;
             engine.frame();
             const double ms = (std::chrono::duration<double>(Clock::now() - start).count() - (paced.waited - waitedBefore)) * 1e3;
             busy.push_back(ms);
-            if (f == 0) bench::writeFrameFile(frames + "/menu.frame", paced.kept);
             // A frame of a run: the character runs (the bot's own test) in a mode's scene.
             const std::string& scene = engine.scenes().activeSceneName();
             if (S_Instance::PlayerSpeed > 0 && scene != "Menu" && scene != "Boot") {
                 inRun.push_back(ms);
-                if (inRun.size() == kWrittenRunFrame) paced.keepNext = true;
-                if (inRun.size() == kWrittenRunFrame + 1) bench::writeFrameFile(frames + "/run.frame", paced.kept);
+                runLists.push_back(paced.kept);
+                if (inRun.size() == kWrittenRunFrame) bench::writeFrameFile(frames + "/run.frame", paced.kept);
             }
         }
+        bench::writeFramesFile(frames + "/run.frames", runLists);
         state.SetIterationTime(busy.empty() ? 0 : busy.back() * 1e-3);
     }
     const auto [p50, p99] = percentiles(busy);
@@ -133,9 +140,9 @@ void BM_FrameBusyWhileTheBotPlays(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameBusyWhileTheBotPlays)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The bare program drawing the run's frame written above, kRunFrames times at 30 a second.
+// The bare program drawing the frames of a run written above, in turn, at 30 a second.
 void BM_FrameBusyBareProgram(benchmark::State& state) {
-    const std::string frame = framesDir() + "/run.frame";
+    const std::string frame = framesDir() + "/run.frames";
     if (!std::getenv("DISPLAY") || !std::filesystem::exists(frame)) {
         state.SkipWithError("needs DISPLAY and the run's frame from BM_FrameBusyWhileTheBotPlays");
         return;

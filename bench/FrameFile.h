@@ -6,9 +6,11 @@
 //   sprite FILE CX CY W H ROTATION FLIPX FLIPY R G B A
 //   rect CX CY W H ROTATION R G B A
 //   text PIXELS ALIGN CX CY ROTATION R G B A TEXT...   (to the end of the line, "\n" as \n)
-// Positions and sizes are reference pixels (1280x720, y down), colours 0..1.
+// Positions and sizes are reference pixels (1280x720, y down), colours 0..1. A file may hold
+// a run of frames, one after another: each starts at its "clear" line.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -38,9 +40,7 @@ inline std::string unescapeLine(const std::string& text) {
 
 namespace bench {
 
-inline bool writeFrameFile(const std::string& path, const eng::DrawList& list) {
-    FILE* f = std::fopen(path.c_str(), "w");
-    if (!f) return false;
+inline void writeFrame(FILE* f, const eng::DrawList& list) {
     std::fprintf(f, "clear %g %g %g\n", list.clear.r, list.clear.g, list.clear.b);
     for (const eng::DrawItem& i : list.items) {
         switch (i.kind) {
@@ -61,8 +61,16 @@ inline bool writeFrameFile(const std::string& path, const eng::DrawList& list) {
             break;
         }
     }
+}
+
+inline bool writeFramesFile(const std::string& path, const std::vector<eng::DrawList>& lists) {
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) return false;
+    for (const eng::DrawList& list : lists) writeFrame(f, list);
     return std::fclose(f) == 0;
 }
+
+inline bool writeFrameFile(const std::string& path, const eng::DrawList& list) { return writeFramesFile(path, {list}); }
 
 } // namespace bench
 #endif

@@ -56,6 +56,7 @@ void idleGame(benchmark::State& state, Still still) {
         return;
     }
     const std::string dir = (std::filesystem::temp_directory_path() / "tavrune-idle").string();
+    std::filesystem::remove_all(dir);  // a save left by a stopped run would change the screens
     std::filesystem::create_directories(dir);
     double percent = 0;
     long frames = 0;

@@ -68,6 +68,7 @@ void measure(benchmark::State& state, bool window, int frames, bool bot = false)
         return;
     }
     fs::path dir = fs::temp_directory_path() / (window ? "tavrune-memory-window" : "tavrune-memory-headless");
+    fs::remove_all(dir);  // a save left by a stopped run would change what is played
     fs::create_directories(dir);
     std::string script = writeScript(dir, frames);
     std::string binary = TAVRUNE_BINARY, count = std::to_string(frames), data = (dir / "data").string();
@@ -108,6 +109,8 @@ void BM_PeakMemoryHeadlessShortBot(benchmark::State& state) { measure(state, fal
 BENCHMARK(BM_PeakMemoryHeadless)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PeakMemoryWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PeakMemoryBare)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PeakMemoryHeadlessShortBot)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PeakMemoryHeadlessMillionFramesBot)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
