@@ -6,8 +6,9 @@
 // game, so loading its shared libraries costs the same.
 //   tavrune_bare_sdl init                      SDL_Init(0) and out: the floor of a start
 //   tavrune_bare_sdl first-frame FRAME         start, draw FRAME once, say so on descriptor 3
-//   tavrune_bare_sdl frames FRAMES N RATE      N frames paced at RATE, the file's frames in turn
-//                                              (one, or a run's); prints busy p50 and p99
+//   tavrune_bare_sdl frames FRAMES N RATE      N frames paced at RATE, the file's frames in turn;
+//                                              prints busy p50 and p99 (of the timed frames),
+//                                              and p99 of those marked settled
 //   tavrune_bare_sdl idle FRAME SECONDS        a still picture redrawn once a second
 // Descriptor 3, as for the game, is written to only when it is a pipe.
 #include <SDL.h>
@@ -46,6 +47,7 @@ struct Item {
 
 struct Frame {
     float r = 0, g = 0, b = 0;
+    bool timed = false, settled = false;
     std::vector<Item> items;
 };
 
@@ -65,6 +67,13 @@ bool readFrames(const std::string& path, std::vector<Frame>& frames) {
             continue;
         }
         if (frames.empty()) return false;
+        if (kind == "timed") {
+            std::string settled;
+            words >> settled;
+            frames.back().timed = true;
+            frames.back().settled = settled == "settled";
+            continue;
+        }
         if (kind == "sprite") {
             i.kind = Item::Sprite;
             words >> i.file >> i.cx >> i.cy >> i.w >> i.h >> i.rotation >> i.flipX >> i.flipY >> i.r >> i.g >> i.b >> i.a;
@@ -220,20 +229,27 @@ int main(int argc, char** argv) {
         const long n = std::atol(argv[3]);
         const double rate = std::atof(argv[4]);
         const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
-        std::vector<double> busy;
+        const bool someTimed = std::any_of(frames.begin(), frames.end(), [](const Frame& f) { return f.timed; });
+        std::vector<double> busy, settled;
         auto deadline = Clock::now();
         for (long f = 0; f < n; ++f) {
             const auto start = Clock::now();
+            const Frame& drawn = frames[static_cast<size_t>(f) % frames.size()];
             w.poll();
-            w.draw(frames[static_cast<size_t>(f) % frames.size()]);
-            busy.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            w.draw(drawn);
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            if (drawn.timed || !someTimed) busy.push_back(ms);
+            if (drawn.settled) settled.push_back(ms);
             deadline += period;
             if (deadline < Clock::now() - period) deadline = Clock::now();
             std::this_thread::sleep_until(deadline);
         }
-        std::sort(busy.begin(), busy.end());
-        auto at = [&](double q) { return busy.empty() ? 0.0 : busy[static_cast<size_t>(q * static_cast<double>(busy.size() - 1))]; };
-        std::printf("p50_ms %.4f p99_ms %.4f frames %zu\n", at(0.5), at(0.99), busy.size());
+        auto at = [](std::vector<double>& ms, double q) {
+            std::sort(ms.begin(), ms.end());
+            return ms.empty() ? 0.0 : ms[static_cast<size_t>(q * static_cast<double>(ms.size() - 1))];
+        };
+        std::printf("p50_ms %.4f p99_ms %.4f frames %zu settled_p99_ms %.4f\n", at(busy, 0.5), at(busy, 0.99),
+                    busy.size(), at(settled, 0.99));
     } else if (mode == "idle" && argc == 4) {
         const auto end = Clock::now() + std::chrono::duration<double>(std::atof(argv[3]));
         while (Clock::now() < end && w.poll()) {

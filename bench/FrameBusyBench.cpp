@@ -3,15 +3,17 @@
 // and not the wait for the next frame, timed around the engine's call to pace(). Under Xvfb
 // it measures Mesa's software renderer: xvfb-run -a build/bench/tavrune_frame_busy_bench
 // Reports p50, p99 and the worst frame over all frames, and p50 and p99 over the frames of a
-// run alone (the bot spends most frames on menus), until kRunFrames of those have been seen.
+// run alone (the bot spends most frames on menus), until kRunFrames of those have been seen;
+// and p99 over the settled frames of a run: all but the first kSettling frames of a scene,
+// which build it and meet its images for the first time.
 //
-// It writes the menu's first frame, a frame of a run, and every frame of a run it timed to
-// $TAVRUNE_BENCH_FRAMES (default: a folder in the temporary directory) as frame files
-// (FrameFile.h), and then has the bare SDL program (BareSdl.cpp) draw those frames of a run in
-// turn at 30 frames a second: the floor the run's frames are measured against. The bare
-// program draws what the game drew, frame by frame: a run's opening frames carry the wipe
-// over the whole screen, and measured against a frame without it the game's p99 would be the
-// wipe's cost, not the game's.
+// It writes the menu's first frame, a frame of a run, and every frame it drew (those of a run
+// marked) to $TAVRUNE_BENCH_FRAMES (default: a folder in the temporary directory) as frame
+// files (FrameFile.h), and then has the bare SDL program (BareSdl.cpp) draw the same frames in
+// the same order at 30 frames a second, timing those of a run: the floor the run's frames are
+// measured against. Frame for frame, since what a frame costs the software renderer depends
+// on what it draws (a run opens under a wipe over the whole screen) and on what came before
+// it (the first frames of a run after the menu's pay for the renderer's state again).
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -39,6 +41,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kRunFrames = 300;
 constexpr int kMaxFrames = 4000;
+constexpr int kSettling = 3;
 // The frame of a run written for the bare program: far enough in for the HUD and rooms.
 constexpr int kWrittenRunFrame = 120;
 constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
@@ -75,6 +78,8 @@ public:
     double waited = 0;
 };
 
+long drawnFrames = 0;  // in the frames file the bare program draws
+
 void BM_FrameBusyWhileTheBotPlays(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("no DISPLAY: run it under xvfb-run");
@@ -84,8 +89,8 @@ void BM_FrameBusyWhileTheBotPlays(benchmark::State& state) {
     std::string dir = (std::filesystem::temp_directory_path() / "tavrune-frame-busy").string();
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    std::vector<double> busy, inRun;
-    std::vector<eng::DrawList> runLists;
+    std::vector<double> busy, inRun, settled;
+    std::vector<bench::WrittenFrame> drawn;  // each frame that differed from the one before
     const std::string frames = framesDir();
     std::filesystem::create_directories(frames);
     for (auto _ : state) {
@@ -108,8 +113,16 @@ void BM_FrameBusyWhileTheBotPlays(benchmark::State& state) {
         // what the game's first drawn frame is, for the bare program's first frame.
         engine.frame();
         bench::writeFrameFile(frames + "/menu.frame", paced.kept);
+        drawn.push_back({paced.kept, false});
         Bot bot(engine, 1);
         input.attach(bot);
+        // A scene load replaces the roots; its first root is a new object.
+        auto firstRoot = [&] {
+            std::vector<eng::GameObject*> roots = engine.world().roots();
+            return roots.empty() ? nullptr : roots.front();
+        };
+        eng::GameObject* root = firstRoot();
+        int sinceLoad = 0;
         for (int f = 0; f < kMaxFrames && inRun.size() < kRunFrames && !engine.quitRequested(); ++f) {
             auto start = Clock::now();
             const double waitedBefore = paced.waited;
@@ -118,13 +131,23 @@ void BM_FrameBusyWhileTheBotPlays(benchmark::State& state) {
             busy.push_back(ms);
             // A frame of a run: the character runs (the bot's own test) in a mode's scene.
             const std::string& scene = engine.scenes().activeSceneName();
-            if (S_Instance::PlayerSpeed > 0 && scene != "Menu" && scene != "Boot") {
+            const bool running = S_Instance::PlayerSpeed > 0 && scene != "Menu" && scene != "Boot";
+            if (eng::GameObject* now = firstRoot(); now != root) {
+                root = now;
+                sinceLoad = 0;
+            }
+            const bool isSettled = running && sinceLoad++ >= kSettling;
+            // A still frame is not drawn again, in the game's window or the bare program's.
+            if (drawn.empty() || drawn.back().list != paced.kept) drawn.push_back({paced.kept, running, isSettled});
+            else if (running) drawn.back().timed = true;
+            if (isSettled) settled.push_back(ms);
+            if (running) {
                 inRun.push_back(ms);
-                runLists.push_back(paced.kept);
                 if (inRun.size() == kWrittenRunFrame) bench::writeFrameFile(frames + "/run.frame", paced.kept);
             }
         }
-        bench::writeFramesFile(frames + "/run.frames", runLists);
+        bench::writeFramesFile(frames + "/drawn.frames", drawn);
+        drawnFrames = static_cast<long>(drawn.size());
         state.SetIterationTime(busy.empty() ? 0 : busy.back() * 1e-3);
     }
     const auto [p50, p99] = percentiles(busy);
@@ -136,19 +159,21 @@ void BM_FrameBusyWhileTheBotPlays(benchmark::State& state) {
     state.counters["in_run_p50_ms"] = runP50;
     state.counters["in_run_p99_ms"] = runP99;
     state.counters["in_run_frames"] = static_cast<double>(inRun.size());
+    state.counters["settled_p99_ms"] = percentiles(settled).second;
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_FrameBusyWhileTheBotPlays)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The bare program drawing the frames of a run written above, in turn, at 30 a second.
+// The bare program drawing the frames written above, in turn, at 30 a second.
 void BM_FrameBusyBareProgram(benchmark::State& state) {
-    const std::string frame = framesDir() + "/run.frames";
-    if (!std::getenv("DISPLAY") || !std::filesystem::exists(frame)) {
+    const std::string frame = framesDir() + "/drawn.frames";
+    if (!std::getenv("DISPLAY") || !std::filesystem::exists(frame) || drawnFrames == 0) {
         state.SkipWithError("needs DISPLAY and the run's frame from BM_FrameBusyWhileTheBotPlays");
         return;
     }
-    std::string binary = TAVRUNE_BARE_BINARY, count = std::to_string(kRunFrames), file = frame;
-    double p50 = 0, p99 = 0;
+    std::string binary = TAVRUNE_BARE_BINARY, count = std::to_string(drawnFrames), file = frame;
+    double p50 = 0, p99 = 0, settledP99 = 0;
+    size_t timed = 0;
     for (auto _ : state) {
         int fds[2];
         if (pipe(fds) != 0) {
@@ -170,7 +195,7 @@ void BM_FrameBusyBareProgram(benchmark::State& state) {
         close(fds[0]);
         int status = 0;
         if (spawned == 0) waitpid(pid, &status, 0);
-        if (spawned != 0 || std::sscanf(out.c_str(), "p50_ms %lf p99_ms %lf", &p50, &p99) != 2) {
+        if (spawned != 0 || std::sscanf(out.c_str(), "p50_ms %lf p99_ms %lf frames %zu settled_p99_ms %lf", &p50, &p99, &timed, &settledP99) != 4) {
             state.SkipWithError("the bare program did not run");
             return;
         }
@@ -178,6 +203,7 @@ void BM_FrameBusyBareProgram(benchmark::State& state) {
     }
     state.counters["p50_ms"] = p50;
     state.counters["p99_ms"] = p99;
+    state.counters["settled_p99_ms"] = settledP99;
 }
 BENCHMARK(BM_FrameBusyBareProgram)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 

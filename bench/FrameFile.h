@@ -6,8 +6,10 @@
 //   sprite FILE CX CY W H ROTATION FLIPX FLIPY R G B A
 //   rect CX CY W H ROTATION R G B A
 //   text PIXELS ALIGN CX CY ROTATION R G B A TEXT...   (to the end of the line, "\n" as \n)
+//   timed [settled]      (this frame's time is reported; settled: not one of a scene's first frames)
 // Positions and sizes are reference pixels (1280x720, y down), colours 0..1. A file may hold
-// a run of frames, one after another: each starts at its "clear" line.
+// a run of frames, one after another: each starts at its "clear" line. When any frame is
+// marked "timed", only those frames' times are reported.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -40,8 +42,9 @@ inline std::string unescapeLine(const std::string& text) {
 
 namespace bench {
 
-inline void writeFrame(FILE* f, const eng::DrawList& list) {
+inline void writeFrame(FILE* f, const eng::DrawList& list, bool timed = false, bool settled = false) {
     std::fprintf(f, "clear %g %g %g\n", list.clear.r, list.clear.g, list.clear.b);
+    if (timed) std::fprintf(f, settled ? "timed settled\n" : "timed\n");
     for (const eng::DrawItem& i : list.items) {
         switch (i.kind) {
         case eng::DrawItem::Kind::Sprite:
@@ -63,14 +66,25 @@ inline void writeFrame(FILE* f, const eng::DrawList& list) {
     }
 }
 
-inline bool writeFramesFile(const std::string& path, const std::vector<eng::DrawList>& lists) {
+struct WrittenFrame {
+    eng::DrawList list;
+    bool timed = false;
+    bool settled = false;
+};
+
+inline bool writeFramesFile(const std::string& path, const std::vector<WrittenFrame>& frames) {
     FILE* f = std::fopen(path.c_str(), "w");
     if (!f) return false;
-    for (const eng::DrawList& list : lists) writeFrame(f, list);
+    for (const WrittenFrame& frame : frames) writeFrame(f, frame.list, frame.timed, frame.settled);
     return std::fclose(f) == 0;
 }
 
-inline bool writeFrameFile(const std::string& path, const eng::DrawList& list) { return writeFramesFile(path, {list}); }
+inline bool writeFrameFile(const std::string& path, const eng::DrawList& list) {
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) return false;
+    writeFrame(f, list);
+    return std::fclose(f) == 0;
+}
 
 } // namespace bench
 #endif
