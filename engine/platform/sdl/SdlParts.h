@@ -65,8 +65,11 @@ public:
     // Draws a Text item. The font is sized in window pixels (fontSize x box.scale) so text
     // is as sharp as the window allows instead of a scaled-up bitmap.
     void draw(const DrawItem& item, const Letterbox& box, double nowSeconds);
+    // Drops the texts not drawn for a while, and past a few dozen unused ones those unused the
+    // longest. A text counts as drawn at `nowSeconds` when draw() was given that same time.
     void evictUnused(double nowSeconds);
     size_t size() const { return entries_.size(); }
+    bool holds(const std::string& text) const;  // at any size
 
 private:
     struct Key {
@@ -88,6 +91,7 @@ private:
     TTF_Font* font_ = nullptr;
     int fontPixels_ = 0;
     std::unordered_map<Key, Entry, KeyHash> entries_;
+    std::vector<std::unordered_map<Key, Entry, KeyHash>::iterator> unused_;  // kept for its capacity
 };
 
 // Sound through SDL_mixer. A voice is one play of a clip on one channel; the channel's

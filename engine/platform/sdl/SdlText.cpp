@@ -9,9 +9,11 @@
 namespace eng::sdl {
 
 namespace {
-// Long enough that text shown every few frames (a blinking label) stays cached, short
-// enough that a score counting up does not pile up one texture per number.
+// Long enough that text shown every few frames (a blinking label) stays cached.
 constexpr double kUnusedSeconds = 3.0;
+// A score counting up leaves a texture behind for every number, 90 of them in 3 s; past
+// this many, the texts unused the longest go first.
+constexpr size_t kMaxUnused = 24;
 // TTF refuses sizes this large anyway, and a texture of it would be most of a screen.
 constexpr int kMaxPixels = 1024;
 }
@@ -104,14 +106,29 @@ void TextCache::draw(const DrawItem& item, const Letterbox& box, double nowSecon
 }
 
 void TextCache::evictUnused(double nowSeconds) {
+    unused_.clear();
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (nowSeconds - it->second.lastUsed > kUnusedSeconds) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = entries_.erase(it);
         } else {
+            if (it->second.lastUsed != nowSeconds) unused_.push_back(it);
             ++it;
         }
     }
+    if (unused_.size() <= kMaxUnused) return;
+    const auto older = [](const auto& a, const auto& b) { return a->second.lastUsed < b->second.lastUsed; };
+    std::nth_element(unused_.begin(), unused_.begin() + static_cast<std::ptrdiff_t>(unused_.size() - kMaxUnused),
+                     unused_.end(), older);
+    for (size_t i = 0; i < unused_.size() - kMaxUnused; ++i) {
+        if (unused_[i]->second.texture) SDL_DestroyTexture(unused_[i]->second.texture);
+        entries_.erase(unused_[i]);
+    }
+    unused_.clear();
+}
+
+bool TextCache::holds(const std::string& text) const {
+    return std::any_of(entries_.begin(), entries_.end(), [&](const auto& e) { return e.first.text == text; });
 }
 
 } // namespace eng::sdl
