@@ -42,6 +42,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kRunFrames = 300;
 constexpr int kMaxFrames = 4000;
 constexpr int kSettling = 3;
+constexpr int kMenuFrames = 30;
 // The frame of a run written for the bare program: far enough in for the HUD and rooms.
 constexpr int kWrittenRunFrame = 120;
 constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
@@ -114,6 +115,11 @@ void BM_FrameBusyWhileTheBotPlays(benchmark::State& state) {
         engine.frame();
         bench::writeFrameFile(frames + "/menu.frame", paced.kept);
         drawn.push_back({paced.kept, false});
+        // A player looks at the menu for a moment before the first press; so does the bot.
+        for (int f = 1; f < kMenuFrames; ++f) {
+            engine.frame();
+            if (drawn.back().list != paced.kept) drawn.push_back({paced.kept, false});
+        }
         Bot bot(engine, 1);
         input.attach(bot);
         // A scene load replaces the roots; its first root is a new object.

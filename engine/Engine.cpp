@@ -1,5 +1,8 @@
 #include "engine/Engine.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/data/Fields.h"
@@ -86,9 +89,27 @@ void Engine::frame() {
         renderer_->build(drawList_);
         ui_->draw(drawList_);
         backend_.present(drawList_);
+        if (backend_.lastPresentStill()) readAhead();
     }
     backend_.pace(vSyncCount_, targetFrameRate_);
     ++framesDone_;
+}
+
+void Engine::readAhead() {
+    if (!unread_) {
+        unread_ = resources_->templateNames();
+        std::reverse(unread_->begin(), unread_->end());
+    }
+    using Clock = std::chrono::steady_clock;
+    const auto until = Clock::now() + std::chrono::milliseconds(4);
+    while (!unread_->empty() && Clock::now() < until) {
+        try {
+            resources_->templateNamed(unread_->back());
+        } catch (const DataError&) {
+            // Not kept: the scene that uses the template reads it again and says what is wrong.
+        }
+        unread_->pop_back(); 
+    }
 }
 
 GameObject* Engine::build(const Template& tmpl) { return loader_->buildTemplate(tmpl); }

@@ -4,6 +4,7 @@
 // knows nothing about the game; the game registers its component types and loads its first
 // scene.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -136,6 +137,9 @@ public:
 
 private:
     void processSceneLoad();
+    // On a still screen: reads templates and rooms not read yet, for a few milliseconds, so
+    // that the scene the player goes to next is not held up parsing them.
+    void readAhead();
     // A template's objects, built and not committed; throws DataError.
     GameObject* build(const Template& tmpl);
 
@@ -159,6 +163,7 @@ private:
     int vSyncCount_ = kDefaultVSyncCount;
     int targetFrameRate_ = kDefaultTargetFrameRate;
     bool quit_ = false;
+    std::optional<std::vector<std::string>> unread_;  // the templates left to read ahead, last first
 };
 
 } // namespace eng

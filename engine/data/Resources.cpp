@@ -273,6 +273,20 @@ const Template& Resources::templateNamed(const std::string& name) {
     return ref;
 }
 
+std::vector<std::string> Resources::templateNames() const {
+    std::set<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dataPath("templates"), ec))
+        if (e.path().extension() == ".json" && safeName(e.path().stem().string())) names.insert(e.path().stem().string());
+    for (const auto& folder : fs::directory_iterator(dataPath("rooms"), ec)) {
+        if (!folder.is_directory(ec)) continue;
+        for (const auto& e : fs::directory_iterator(folder.path(), ec))
+            if (e.path().extension() == ".room" && safeName(e.path().stem().string()))
+                names.insert(e.path().stem().string());
+    }
+    return {names.begin(), names.end()};
+}
+
 RoomFile Resources::roomFile(const std::string& file) {
     if (!store_->legendRead) {
         store_->legendRead = true;

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -42,6 +43,8 @@ public:
     // A name with no templates/<name>.json is looked for as a room, rooms/<folder>/<name>.room
     // (see RoomFile.h), and built from the grid.
     const Template& templateNamed(const std::string& name);
+    // The name of every template there is, in name order: templates/*.json and the rooms.
+    std::vector<std::string> templateNames() const;
     // Drops the cached template, if any (see Engine::forgetTemplate).
     void forgetTemplate(const std::string& name);
     // Whether `tmpl` is one of the templates above, which live as long as these Resources.

@@ -32,6 +32,10 @@ public:
     // Draws one frame and shows it.
     virtual void present(const DrawList& list) = 0;
 
+    // Whether the last present() had nothing new to show and so drew nothing: a still screen,
+    // whose spare time the engine spends reading ahead what later scenes are built from.
+    virtual bool lastPresentStill() const { return false; }
+
     // Waits so that frames come no faster than asked. vSyncCount > 0 waits for the display
     // refresh; targetFrameRate > 0 caps the rate. Both may be set; the slower one wins.
     virtual void pace(int vSyncCount, int targetFrameRate) = 0;

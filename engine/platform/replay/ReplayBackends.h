@@ -21,6 +21,7 @@ public:
     double frameSeconds() override { return inner_.frameSeconds(); }
     void pollInput(uint64_t frame, InputSample& out) override { inner_.pollInput(frame, out); }
     void present(const DrawList& list) override { inner_.present(list); }
+    bool lastPresentStill() const override { return inner_.lastPresentStill(); }
     void pace(int vSyncCount, int targetFrameRate) override { inner_.pace(vSyncCount, targetFrameRate); }
     uint64_t playSound(const AudioClip& clip, float volume, bool loop) override { return inner_.playSound(clip, volume, loop); }
     void stopSound(uint64_t voice) override { inner_.stopSound(voice); }

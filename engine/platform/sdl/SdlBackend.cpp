@@ -438,6 +438,8 @@ void SdlBackend::present(const DrawList& list) {
     m.presented = true;
 }
 
+bool SdlBackend::lastPresentStill() const { return impl_->presented && !impl_->shown.lastDrawn(); }
+
 void SdlBackend::pace(int vSyncCount, int targetFrameRate) {
     Impl& m = *impl_;
     int vsync = vSyncCount > 0 ? 1 : 0;

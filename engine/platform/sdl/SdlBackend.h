@@ -40,6 +40,7 @@ public:
     // between two polls still counts as held for one poll, so a quick tap is never lost.
     void pollInput(uint64_t frame, InputSample& out) override;
     void present(const DrawList& list) override;
+    bool lastPresentStill() const override;
     void pace(int vSyncCount, int targetFrameRate) override;
     // The next present() also writes what it drew, before showing it, to `pngFile`: a check
     // that a drawing change leaves the picture as it was. A file that cannot be written is
