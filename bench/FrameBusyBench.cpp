@@ -114,11 +114,16 @@ void BM_FrameBusyWhileTheBotPlays(benchmark::State& state) {
         // what the game's first drawn frame is, for the bare program's first frame.
         engine.frame();
         bench::writeFrameFile(frames + "/menu.frame", paced.kept);
-        drawn.push_back({paced.kept, false});
+        // A still frame is not drawn again, in the game's window or the bare program's.
+        auto keepDrawn = [&](bool running, bool isSettled) {
+            if (drawn.empty() || drawn.back().list != paced.kept) drawn.push_back({paced.kept, running, isSettled});
+            else if (running) drawn.back().timed = true;
+        };
+        keepDrawn(false, false);
         // A player looks at the menu for a moment before the first press; so does the bot.
         for (int f = 1; f < kMenuFrames; ++f) {
             engine.frame();
-            if (drawn.back().list != paced.kept) drawn.push_back({paced.kept, false});
+            keepDrawn(false, false);
         }
         Bot bot(engine, 1);
         input.attach(bot);
@@ -143,9 +148,7 @@ void BM_FrameBusyWhileTheBotPlays(benchmark::State& state) {
                 sinceLoad = 0;
             }
             const bool isSettled = running && sinceLoad++ >= kSettling;
-            // A still frame is not drawn again, in the game's window or the bare program's.
-            if (drawn.empty() || drawn.back().list != paced.kept) drawn.push_back({paced.kept, running, isSettled});
-            else if (running) drawn.back().timed = true;
+            keepDrawn(running, isSettled);
             if (isSettled) settled.push_back(ms);
             if (running) {
                 inRun.push_back(ms);
@@ -179,7 +182,6 @@ void BM_FrameBusyBareProgram(benchmark::State& state) {
     }
     std::string binary = TAVRUNE_BARE_BINARY, count = std::to_string(drawnFrames), file = frame;
     double p50 = 0, p99 = 0, settledP99 = 0;
-    size_t timed = 0;
     for (auto _ : state) {
         int fds[2];
         if (pipe(fds) != 0) {
@@ -201,7 +203,7 @@ void BM_FrameBusyBareProgram(benchmark::State& state) {
         close(fds[0]);
         int status = 0;
         if (spawned == 0) waitpid(pid, &status, 0);
-        if (spawned != 0 || std::sscanf(out.c_str(), "p50_ms %lf p99_ms %lf frames %zu settled_p99_ms %lf", &p50, &p99, &timed, &settledP99) != 4) {
+        if (spawned != 0 || std::sscanf(out.c_str(), "p50_ms %lf p99_ms %lf frames %*u settled_p99_ms %lf", &p50, &p99, &settledP99) != 3) {
             state.SkipWithError("the bare program did not run");
             return;
         }

@@ -80,10 +80,7 @@ inline bool writeFramesFile(const std::string& path, const std::vector<WrittenFr
 }
 
 inline bool writeFrameFile(const std::string& path, const eng::DrawList& list) {
-    FILE* f = std::fopen(path.c_str(), "w");
-    if (!f) return false;
-    writeFrame(f, list);
-    return std::fclose(f) == 0;
+    return writeFramesFile(path, {{list}});
 }
 
 } // namespace bench

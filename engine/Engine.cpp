@@ -108,7 +108,7 @@ void Engine::readAhead() {
         } catch (const DataError&) {
             // Not kept: the scene that uses the template reads it again and says what is wrong.
         }
-        unread_->pop_back(); 
+        unread_->pop_back();
     }
 }
 

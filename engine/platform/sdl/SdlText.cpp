@@ -106,11 +106,14 @@ void TextCache::draw(const DrawItem& item, const Letterbox& box, double nowSecon
 }
 
 void TextCache::evictUnused(double nowSeconds) {
+    auto drop = [&](auto it) {
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        return entries_.erase(it);
+    };
     unused_.clear();
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (nowSeconds - it->second.lastUsed > kUnusedSeconds) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = entries_.erase(it);
+            it = drop(it);
         } else {
             if (it->second.lastUsed != nowSeconds) unused_.push_back(it);
             ++it;
@@ -120,11 +123,7 @@ void TextCache::evictUnused(double nowSeconds) {
     const auto older = [](const auto& a, const auto& b) { return a->second.lastUsed < b->second.lastUsed; };
     std::nth_element(unused_.begin(), unused_.begin() + static_cast<std::ptrdiff_t>(unused_.size() - kMaxUnused),
                      unused_.end(), older);
-    for (size_t i = 0; i < unused_.size() - kMaxUnused; ++i) {
-        if (unused_[i]->second.texture) SDL_DestroyTexture(unused_[i]->second.texture);
-        entries_.erase(unused_[i]);
-    }
-    unused_.clear();
+    for (size_t i = 0; i < unused_.size() - kMaxUnused; ++i) drop(unused_[i]);
 }
 
 bool TextCache::holds(const std::string& text) const {
