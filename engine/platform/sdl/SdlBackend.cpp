@@ -13,6 +13,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "engine/platform/FramePacer.h"
 #include "engine/platform/Letterbox.h"
 #include "engine/platform/ShownFrame.h"
 #include "engine/platform/sdl/SdlParts.h"
@@ -83,8 +84,7 @@ struct SdlBackend::Impl {
     Uint64 lastCounter = 0;
     bool haveLastCounter = false;
     int vsync = -1;  // as last set on the renderer; -1 before the first pace
-    int paceRate = 0;
-    std::chrono::steady_clock::time_point deadline;
+    FramePacer pacer;
 
     ~Impl() {
         text.reset();
@@ -455,30 +455,15 @@ void SdlBackend::pace(int vSyncCount, int targetFrameRate) {
 #endif
     if (!m.shown.lastDrawn()) {
         // Nothing new was shown: sleep until input comes, or the logic's next look. The
-        // event stays queued for the next poll. The next drawn frame paces afresh.
+        // event stays queued for the next poll.
         const double wait = m.focused ? ShownFrame::kIdleWaitSeconds : ShownFrame::kUnfocusedWaitSeconds;
         SDL_WaitEventTimeout(nullptr, static_cast<int>(wait * 1000));
-        m.paceRate = 0;
+        m.pacer.stop();
         return;
     }
-    if (targetFrameRate <= 0) {
-        m.paceRate = 0;
-        return;
-    }
-    using Clock = std::chrono::steady_clock;
-    auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate));
-    auto now = Clock::now();
-    if (targetFrameRate != m.paceRate) {
-        // A new rate starts from this frame; nothing is owed yet.
-        m.paceRate = targetFrameRate;
-        m.deadline = now;
-        return;
-    }
-    // Deadlines advance by exact periods so that sleeping late one frame is made up by the
-    // next; after a real stall we start afresh rather than rush frames out to catch up.
-    m.deadline += period;
-    if (m.deadline < now - period) m.deadline = now;
-    if (m.deadline > now) std::this_thread::sleep_until(m.deadline);
+    const auto now = FramePacer::Clock::now();
+    const auto next = m.pacer.next(now, targetFrameRate);
+    if (next > now) std::this_thread::sleep_until(next);
 }
 
 void SdlBackend::captureNextFrame(const std::string& pngFile) {
