@@ -64,6 +64,20 @@ private:
     int fd_ = -1;
 };
 
+// Sends the byte as soon as the first frame is shown, before it is paced: after the first frame
+// of a frame rate the window waits a whole period, and that wait is not part of the start.
+class SignalOnFirstPresent : public eng::ForwardingBackend {
+public:
+    SignalOnFirstPresent(eng::Backend& inner, FirstFrameSignal& signal) : ForwardingBackend(inner), signal_(signal) {}
+    void present(const eng::DrawList& list) override {
+        inner_.present(list);
+        signal_.send();
+    }
+
+private:
+    FirstFrameSignal& signal_;
+};
+
 } // namespace
 
 // What a session holds, in the order it is made; it goes in the reverse order.
@@ -75,6 +89,7 @@ struct Session::Parts {
     FirstFrameSignal firstFrame;
     ReplayPlayback playback;
     std::unique_ptr<eng::Backend> backend;
+    std::unique_ptr<eng::Backend> shown;  // the backend, telling the benchmark of the first frame shown
     std::string dataDir;
     uint64_t seed = 0;
     eng::ReplayWriter recording;
@@ -149,8 +164,9 @@ std::optional<int> Session::start() {
     }
 
     p.seed = options.seed ? *options.seed : options.headless ? 1 : std::random_device{}();
-    if (options.bot) p.botInput = std::make_unique<BotBackend>(*p.backend);
-    eng::Backend& played = p.botInput ? static_cast<eng::Backend&>(*p.botInput) : *p.backend;
+    p.shown = std::make_unique<SignalOnFirstPresent>(*p.backend, p.firstFrame);
+    if (options.bot) p.botInput = std::make_unique<BotBackend>(*p.shown);
+    eng::Backend& played = p.botInput ? static_cast<eng::Backend&>(*p.botInput) : *p.shown;
     if (options.replay)
         p.front = std::make_unique<eng::ReplayBackend>(played, p.playback.replay());
     else
@@ -209,6 +225,7 @@ bool Session::step() {
             p.broken = broken.front();
             return false;
         }
+    // Headless nothing is shown: the first frame done is the first frame.
     if (p.engine->framesDone() == 1) p.firstFrame.send();
     return true;
 }
