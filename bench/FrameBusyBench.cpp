@@ -14,6 +14,7 @@
 // measured against. Frame for frame, since what a frame costs the software renderer depends
 // on what it draws (a run opens under a wipe over the whole screen) and on what came before
 // it (the first frames of a run after the menu's pay for the renderer's state again).
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -72,11 +73,20 @@ public:
     }
     eng::DrawList kept;
     void pace(int vSyncCount, int targetFrameRate) override {
+        // The bot counts frames, not seconds, and on a still screen the window waits up to a
+        // twelfth of a second a frame for input: a bot's browse through the menus took minutes.
+        // An event queued here ends that wait at once; the window paces as it always does.
+        if (hurryStill && inner_.lastPresentStill()) {
+            SDL_Event wake{};
+            wake.type = SDL_USEREVENT;
+            SDL_PushEvent(&wake);
+        }
         auto start = Clock::now();
         inner_.pace(vSyncCount, targetFrameRate);
         waited += std::chrono::duration<double>(Clock::now() - start).count();
     }
     double waited = 0;
+    bool hurryStill = false;
 };
 
 long drawnFrames = 0;  // in the frames file the bare program draws
@@ -127,6 +137,7 @@ void BM_FrameBusyWhileTheBotPlays(benchmark::State& state) {
         }
         Bot bot(engine, 1);
         input.attach(bot);
+        paced.hurryStill = true;
         // A scene load replaces the roots; its first root is a new object.
         auto firstRoot = [&] {
             std::vector<eng::GameObject*> roots = engine.world().roots();
